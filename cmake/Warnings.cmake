@@ -1,0 +1,13 @@
+# Project-wide compiler settings: warnings, floating-point strictness, sanitizers.
+add_library(shmup_options INTERFACE)
+target_compile_options(shmup_options INTERFACE -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math)
+if(SHMUP_WERROR)
+  target_compile_options(shmup_options INTERFACE -Werror)
+endif()
+# Type errors from the JSON library carry their JSON pointer.
+target_compile_definitions(shmup_options INTERFACE JSON_DIAGNOSTICS=1)
+if(SHMUP_SANITIZE)
+  target_compile_options(shmup_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=all)
+  target_link_options(shmup_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,12 @@
+#include "app/AllTypes.h"
+
+#include "platform/data/PlatformTypes.h"
+#include "platform/data/Registry.h"
+
+namespace app {
+
+void RegisterAllTypes(platform::Registry& registry) {
+    platform::RegisterPlatformTypes(registry);
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+/// The command-line runner's work, callable from tests: `run` a scene headless and `check` it.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    std::string scene;
+    int frames = 60;
+    float dt = 1.0f / 60.0f;
+    std::optional<std::pair<int, int>> display;  ///< overrides the scene's display size
+    std::string outDir = ".";
+    std::string dumpFile;    ///< empty: no dump
+    std::string inputFile;   ///< scripted key presses by frame (empty: none)
+    bool saveFrames = false; ///< also write every frame under OUT/frames/
+    bool window = false;
+    bool progress = false;   ///< show progress on the terminal
+};
+
+/// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written), 2 bad input.
+int RunScene(const RunOptions& options, std::ostream& out, std::ostream& err);
+int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err);
+int ListTypes(std::ostream& out);
+
+} // namespace app

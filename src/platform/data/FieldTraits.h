@@ -1,0 +1,255 @@
+#pragma once
+/// How each kind of field reads from and writes to scene files. Specialise FieldTraits<T> for a new field
+/// type (Load reports problems to the context and leaves the value alone; Dump gives the file form), and
+/// EnumInfo<E> for an enumeration (names by value; integers are accepted too).
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/LoadContext.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/TextFormat.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+/// A float as JSON in its shortest form that reads back to the same float.
+json JsonFloat(float v);
+/// Reads a number; reports and returns false otherwise.
+bool ReadFloat(const json& j, float& out, LoadContext& ctx, const std::string& pointer);
+/// Reads an array of `n` numbers.
+bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std::string& pointer);
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <class E>
+struct EnumInfo;  // static const std::vector<std::pair<E, const char*>>& Values();
+
+template <>
+struct FieldTraits<bool> {
+    static std::string TypeName() { return "bool"; }
+    static void Load(const json& j, bool& out, LoadContext& ctx, const std::string& p) {
+        if (!j.is_boolean()) {
+            ctx.Error(p, "expected true or false, got " + DescribeJsonType(j));
+            return;
+        }
+        out = j.get<bool>();
+    }
+    static json Dump(bool v) { return v; }
+};
+
+template <>
+struct FieldTraits<int32_t> {
+    static std::string TypeName() { return "int"; }
+    static void Load(const json& j, int32_t& out, LoadContext& ctx, const std::string& p);
+    static json Dump(int32_t v) { return v; }
+};
+
+template <>
+struct FieldTraits<float> {
+    static std::string TypeName() { return "float"; }
+    static void Load(const json& j, float& out, LoadContext& ctx, const std::string& p) { ReadFloat(j, out, ctx, p); }
+    static json Dump(float v) { return JsonFloat(v); }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static std::string TypeName() { return "string"; }
+    static void Load(const json& j, std::string& out, LoadContext& ctx, const std::string& p) {
+        if (!j.is_string()) {
+            ctx.Error(p, "expected a string, got " + DescribeJsonType(j));
+            return;
+        }
+        out = j.get<std::string>();
+    }
+    static json Dump(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldTraits<Vector2> {
+    static std::string TypeName() { return "vector2 [x, y]"; }
+    static void Load(const json& j, Vector2& out, LoadContext& ctx, const std::string& p) {
+        float v[2];
+        if (ReadFloats(j, v, 2, ctx, p)) out = {v[0], v[1]};
+    }
+    static json Dump(const Vector2& v) { return json::array({JsonFloat(v.x), JsonFloat(v.y)}); }
+};
+
+template <>
+struct FieldTraits<Vector3> {
+    static std::string TypeName() { return "vector3 [x, y, z]"; }
+    static void Load(const json& j, Vector3& out, LoadContext& ctx, const std::string& p) {
+        float v[3];
+        if (ReadFloats(j, v, 3, ctx, p)) out = {v[0], v[1], v[2]};
+    }
+    static json Dump(const Vector3& v) { return json::array({JsonFloat(v.x), JsonFloat(v.y), JsonFloat(v.z)}); }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static std::string TypeName() { return "color [r, g, b] or [r, g, b, a]"; }
+    static void Load(const json& j, Color& out, LoadContext& ctx, const std::string& p);
+    static json Dump(const Color& c) {
+        return json::array({JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)});
+    }
+};
+
+template <>
+struct FieldTraits<Rect> {
+    static std::string TypeName() { return "rect [x, y, width, height]"; }
+    static void Load(const json& j, Rect& out, LoadContext& ctx, const std::string& p) {
+        float v[4];
+        if (ReadFloats(j, v, 4, ctx, p)) out = {v[0], v[1], v[2], v[3]};
+    }
+    static json Dump(const Rect& r) {
+        return json::array({JsonFloat(r.x), JsonFloat(r.y), JsonFloat(r.width), JsonFloat(r.height)});
+    }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string TypeName() {
+        std::string s = "enum";
+        const char* sep = " ";
+        for (const auto& [value, name] : EnumInfo<E>::Values()) {
+            s += sep;
+            s += name;
+            sep = " | ";
+        }
+        return s;
+    }
+    static void Load(const json& j, E& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_string()) {
+            for (const auto& [value, name] : EnumInfo<E>::Values()) {
+                if (j.get<std::string>() == name) {
+                    out = value;
+                    return;
+                }
+            }
+            ctx.Error(p, "unknown value \"" + j.get<std::string>() + "\", expected " + TypeName().substr(5));
+            return;
+        }
+        int32_t raw = 0;
+        if (j.is_number_integer()) {
+            FieldTraits<int32_t>::Load(j, raw, ctx, p);
+            out = static_cast<E>(raw);
+            return;
+        }
+        ctx.Error(p, "expected a name or an integer, got " + DescribeJsonType(j));
+    }
+    static json Dump(E v) {
+        for (const auto& [value, name] : EnumInfo<E>::Values()) {
+            if (value == v) {
+                return name;
+            }
+        }
+        return static_cast<int32_t>(v);
+    }
+};
+
+/// A scene object by name or path; null for none.
+template <>
+struct FieldTraits<Ref<SceneObject>> {
+    static std::string TypeName() { return "scene object (name or path)"; }
+    static void Load(const json& j, Ref<SceneObject>& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.Error(p, "expected an object name or path, got " + DescribeJsonType(j));
+            return;
+        }
+        const std::string name = j.get<std::string>();
+        ctx.Defer([&out, &ctx, name, p] {
+            if (SceneObject* o = ctx.ResolveObject(name, p)) {
+                out = o;
+            }
+        });
+    }
+    static json Dump(const Ref<SceneObject>& r) { return r ? json(r->GetPath()) : json(nullptr); }
+};
+
+/// A component by the name or path of its object (the first component of the field's type there).
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string TypeName() { return "component (name or path of its object)"; }
+    static void Load(const json& j, Ref<T>& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.Error(p, "expected an object name or path, got " + DescribeJsonType(j));
+            return;
+        }
+        const std::string name = j.get<std::string>();
+        ctx.Defer([&out, &ctx, name, p] {
+            if (SceneObject* o = ctx.ResolveObject(name, p)) {
+                if (T* c = o->GetComponent<T>()) {
+                    out = c;
+                } else {
+                    ctx.Error(p, "object \"" + name + "\" has no component of the required type");
+                }
+            }
+        });
+    }
+    static json Dump(const Ref<T>& r) { return r ? json(r->GetSceneObject().GetPath()) : json(nullptr); }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static std::string TypeName() { return "array of " + FieldTraits<T>::TypeName(); }
+    static void Load(const json& j, std::vector<T>& out, LoadContext& ctx, const std::string& p) {
+        if (!j.is_array()) {
+            ctx.Error(p, "expected an array, got " + DescribeJsonType(j));
+            return;
+        }
+        out.clear();
+        out.resize(j.size());  // sized first: deferred loads keep pointers to the elements
+        for (size_t i = 0; i < j.size(); ++i) {
+            FieldTraits<T>::Load(j[i], out[i], ctx, LoadContext::Child(p, i));
+        }
+    }
+    static json Dump(const std::vector<T>& v) {
+        json a = json::array();
+        for (const auto& e : v) {
+            a.push_back(FieldTraits<T>::Dump(e));
+        }
+        return a;
+    }
+};
+
+/// A sprite: "path.png" (the whole texture, pivot in the centre, 32 pixels per unit) or
+/// {"texture": spec, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit": n}.
+template <>
+struct FieldTraits<std::shared_ptr<Sprite>> {
+    static std::string TypeName() { return "sprite (texture path or {texture, rect, pivot, pixelsPerUnit})"; }
+    static void Load(const json& j, std::shared_ptr<Sprite>& out, LoadContext& ctx, const std::string& p);
+    static json Dump(const std::shared_ptr<Sprite>& s);
+};
+
+/// A material: "file.material.json" (shared by every user of that file) or an inline
+/// {"shader", "texture", "color", "floats": {...}, "offsets": {"_MainTex": [x, y]}}.
+template <>
+struct FieldTraits<std::shared_ptr<Material>> {
+    static std::string TypeName() { return "material (file path or {shader, texture, color, floats, offsets})"; }
+    static void Load(const json& j, std::shared_ptr<Material>& out, LoadContext& ctx, const std::string& p);
+    static json Dump(const std::shared_ptr<Material>& m);
+};
+
+} // namespace platform

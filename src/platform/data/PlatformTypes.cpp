@@ -1,0 +1,42 @@
+#include "platform/data/PlatformTypes.h"
+
+#include "platform/data/Registry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace platform {
+
+void RegisterPlatformTypes(Registry& registry) {
+    RegisterComponent<Camera>(registry, "Camera")
+        .Category("Rendering")
+        .Description("Renders the scene's sprites into its viewport of the screen.")
+        .Field("orthographic", &Camera::orthographic, "Orthographic instead of perspective projection.")
+        .Field("orthographicSize", &Camera::orthographicSize, "Half the view height in world units.")
+        .Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees.")
+        .Field("nearClipPlane", &Camera::nearClipPlane, "Near clip distance.")
+        .Field("farClipPlane", &Camera::farClipPlane, "Far clip distance.")
+        .Field("rect", &Camera::rect, "Viewport as fractions of the screen [x, y, width, height].")
+        .Field("depth", &Camera::depth, "Cameras render in increasing depth.")
+        .Field("backgroundColor", &Camera::backgroundColor, "Colour the viewport is cleared to.")
+        .Property<bool>("hasProjectionOverride", [](const Camera& c) { return c.HasProjectionOverride(); }, nullptr)
+        .Property<std::vector<float>>(
+            "projectionMatrix",
+            [](const Camera& c) {
+                const Matrix4x4 m = c.GetProjectionMatrix();
+                return std::vector<float>(m.m.begin(), m.m.end());
+            },
+            nullptr);
+
+    RegisterComponent<SpriteRenderer>(registry, "SpriteRenderer")
+        .Category("Rendering")
+        .Description("Draws a sprite as a textured quad under the object's transform.")
+        .Field("sprite", &SpriteRenderer::sprite, "The sprite to draw.")
+        .Field("color", &SpriteRenderer::color, "Tint multiplied with the texture.")
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder, "Lower orders draw first.")
+        .Field("flipX", &SpriteRenderer::flipX, "Mirror horizontally.")
+        .Field("flipY", &SpriteRenderer::flipY, "Mirror vertically.")
+        .Field("sharedMaterial", &SpriteRenderer::sharedMaterial,
+               "Material shared with other renderers; its \"_MainTex\" offset shifts the texture.");
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/data/Registry.h"
+
+namespace platform {
+
+const FieldInfo* TypeInfo::FindField(const std::string& field) const {
+    for (const auto& f : fields) {
+        if (f.name == field) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+TypeInfo& Registry::Add(TypeInfo info) {
+    types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    TypeInfo& t = *types_.back();
+    byName_[t.name] = &t;
+    byType_[t.type] = &t;
+    return t;
+}
+
+const TypeInfo* Registry::Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::FindByType(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+} // namespace platform

@@ -1,0 +1,158 @@
+#pragma once
+/// The registry of every type a scene file can name: components and state-machine actions, each with its
+/// field list (name, type, help text), which drives loading, `check`, `--dump` and `--list-types`.
+/// Each game folder offers one Register...(Registry&) function; the runner calls them all.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/FieldTraits.h"
+#include "platform/data/LoadContext.h"
+
+namespace platform {
+
+class Action;
+class Component;
+class Scene;
+class SceneObject;
+
+enum class TypeKind { Component, Action };
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::string help;
+    bool state = false;     ///< internal state: shown by dumps, not settable from files
+    bool required = false;  ///< `check` reports it when a file leaves it out
+    std::function<void(const json&, void* object, LoadContext&, const std::string& pointer)> load;
+    std::function<json(const void* object)> dump;
+};
+
+struct TypeInfo {
+    std::string name;
+    TypeKind kind = TypeKind::Component;
+    std::string category;
+    std::string description;
+    std::vector<FieldInfo> fields;
+    std::type_index type = typeid(void);
+
+    /// Components: adds one to an object and returns it as the registered type (void* of T*).
+    std::function<void*(SceneObject&)> addComponent;
+    /// Components: the registered type's view of a component, or nullptr when it is another type.
+    std::function<void*(Component&)> asType;
+    /// Actions: a new action, as created by the state-machine editor.
+    std::function<std::unique_ptr<Action>()> createAction;
+    std::function<void*(Action&)> asAction;
+
+    /// Optional extra keys of the file form (beyond the fields), read and written by hand.
+    std::vector<std::string> customKeys;
+    std::function<void(const json& whole, void* object, LoadContext&, const std::string& pointer)> customLoad;
+    std::function<void(const void* object, json& out)> customDump;
+
+    const FieldInfo* FindField(const std::string& field) const;
+};
+
+class Registry {
+public:
+    TypeInfo& Add(TypeInfo info);
+    const TypeInfo* Find(const std::string& name) const;
+    const TypeInfo* FindByType(std::type_index type) const;
+    const std::vector<std::unique_ptr<TypeInfo>>& GetTypes() const { return types_; }
+
+    /// A top-level key of scene files handled by a module (for example "physics2d").
+    using SceneSetting = std::function<void(const json&, Scene&, LoadContext&, const std::string& pointer)>;
+    void AddSceneSetting(const std::string& key, SceneSetting handler) { sceneSettings_[key] = std::move(handler); }
+    const std::map<std::string, SceneSetting>& GetSceneSettings() const { return sceneSettings_; }
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::map<std::string, const TypeInfo*> byName_;
+    std::map<std::type_index, const TypeInfo*> byType_;
+    std::map<std::string, SceneSetting> sceneSettings_;
+};
+
+/// Lists the fields of T once: `Field` for settings, `State` for internal state that dumps show.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+
+    TypeBuilder& Category(std::string c) {
+        info_->category = std::move(c);
+        return *this;
+    }
+    TypeBuilder& Description(std::string d) {
+        info_->description = std::move(d);
+        return *this;
+    }
+    template <class M, class C>
+    TypeBuilder& Field(const std::string& name, M C::*member, std::string help = {}, bool required = false) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldTraits<M>::TypeName();
+        f.help = std::move(help);
+        f.required = required;
+        f.load = [member](const json& j, void* obj, LoadContext& ctx, const std::string& p) {
+            FieldTraits<M>::Load(j, static_cast<T*>(obj)->*member, ctx, p);
+        };
+        f.dump = [member](const void* obj) { return FieldTraits<M>::Dump(static_cast<const T*>(obj)->*member); };
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class M, class C>
+    TypeBuilder& Required(const std::string& name, M C::*member, std::string help = {}) {
+        return Field(name, member, std::move(help), true);
+    }
+    template <class M, class C>
+    TypeBuilder& State(const std::string& name, M C::*member) {
+        Field(name, member);
+        info_->fields.back().state = true;
+        info_->fields.back().load = nullptr;
+        return *this;
+    }
+    /// A field read and written through functions (for values kept private).
+    template <class M>
+    TypeBuilder& Property(const std::string& name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set,
+                          std::string help = {}) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldTraits<M>::TypeName();
+        f.help = std::move(help);
+        f.state = !set;
+        if (set) {
+            f.load = [get, set](const json& j, void* obj, LoadContext& ctx, const std::string& p) {
+                M value = get(*static_cast<T*>(obj));
+                FieldTraits<M>::Load(j, value, ctx, p);
+                set(*static_cast<T*>(obj), value);
+            };
+        }
+        f.dump = [get](const void* obj) { return FieldTraits<M>::Dump(get(*static_cast<const T*>(obj))); };
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeInfo& Info() { return *info_; }
+
+private:
+    TypeInfo* info_;
+};
+
+/// Registers component type T under `name`.
+template <class T>
+TypeBuilder<T> RegisterComponent(Registry& registry, const std::string& name) {
+    TypeInfo info;
+    info.name = name;
+    info.kind = TypeKind::Component;
+    info.type = typeid(T);
+    info.addComponent = [](SceneObject& o) -> void* { return o.AddComponent<T>(); };
+    info.asType = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+    return TypeBuilder<T>(registry.Add(std::move(info)));
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+/// Reads scene files (JSON, comments allowed) into scenes, reporting every problem at once with its JSON
+/// pointer. The format is documented in docs/scene-format.md.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/Diagnostic.h"
+#include "platform/data/Registry.h"
+
+namespace platform {
+
+class Engine;
+class Scene;
+
+struct SceneLoadResult {
+    std::unique_ptr<Scene> scene;          ///< nullptr when there were problems
+    std::vector<Diagnostic> diagnostics;   ///< every problem found, in file order
+};
+
+class SceneLoader {
+public:
+    /// Reads `path`. On success the engine's display and time settings take the file's values.
+    static SceneLoadResult Load(Engine& engine, const Registry& registry, const std::string& path);
+    /// Reads scene text; asset paths resolve inside `folder`; messages name `fileForMessages`.
+    static SceneLoadResult LoadText(Engine& engine, const Registry& registry, const std::string& text,
+                                    const std::string& fileForMessages, const std::string& folder);
+    /// Installs a scene factory on the engine that loads files with this registry and logs problems.
+    static void InstallSceneFactory(Engine& engine, const Registry& registry);
+};
+
+} // namespace platform

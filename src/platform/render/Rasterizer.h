@@ -1,0 +1,18 @@
+#pragma once
+/// The software renderer: draws a scene's sprites through one camera into an RGBA image of the camera's
+/// viewport, with nearest-neighbour sampling at pixel centres and alpha blending, back to front.
+
+#include "platform/render/Image.h"
+
+namespace platform {
+
+class Camera;
+class Scene;
+
+class Rasterizer {
+public:
+    /// Clears `target` to the camera's background colour at its viewport size and draws every active sprite.
+    static void DrawCamera(const Scene& scene, const Camera& camera, Image& target);
+};
+
+} // namespace platform

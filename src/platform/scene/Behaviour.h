@@ -1,0 +1,52 @@
+#pragma once
+/// A component with an enabled flag and the per-frame lifecycle hooks the engine calls.
+///
+/// Start runs once, just before the first per-frame call. OnEnable and OnDisable run on every change of the
+/// effective active state (own flag and the object's active-in-hierarchy state). Per frame: Update, zero or
+/// more FixedUpdate steps, LateUpdate. Cameras then call the rendering hooks of the behaviours on their own
+/// scene object.
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class Image;
+
+class Behaviour : public Component {
+public:
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object that is active in the hierarchy, in a running scene, and not destroyed.
+    bool IsActiveAndEnabled() const { return active_; }
+    bool HasStarted() const { return started_; }
+
+    virtual void Start() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    /// Just before the camera on this object renders.
+    virtual void OnPreRender() {}
+    /// Just after the camera on this object rendered.
+    virtual void OnPostRender() {}
+    /// Post-processing of the camera on this object: write the result of `source` into `destination`.
+    /// Returns false when the behaviour does no post-processing (the default).
+    virtual bool OnRenderImage(const Image& source, Image& destination) {
+        (void)source;
+        (void)destination;
+        return false;
+    }
+
+    /// Re-evaluates the effective active state and runs OnEnable or OnDisable on a change.
+    void RefreshActiveState();
+
+private:
+    friend class Engine;
+    friend class Scene;
+    bool enabled_ = true;
+    bool active_ = false;
+    bool started_ = false;
+};
+
+} // namespace platform

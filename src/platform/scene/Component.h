@@ -1,0 +1,34 @@
+#pragma once
+/// Base of every part a scene object carries. Components are created by SceneObject::AddComponent and owned
+/// by their object; everything else refers to them through Ref.
+
+#include "platform/scene/Object.h"
+
+namespace platform {
+
+class Engine;
+class Scene;
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject& GetSceneObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+    Engine& GetEngine() const;
+
+    /// Called once when the component or its object is destroyed, before its memory goes.
+    virtual void OnDestroy() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,207 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    for (SceneObject* root : GetRootObjects()) {
+        DestroyRecursive(*root);
+    }
+    behaviours_.clear();
+    registry_.clear();
+    destroyedComponents_.clear();
+    // Children before parents is not needed: objects hold no owning links to each other.
+    objects_.clear();
+    destroyedObjects_.clear();
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject* o = objects_.back().get();
+    if (parent) {
+        o->SetParent(parent, false);
+    }
+    return o;
+}
+
+bool Scene::IsComponentActive(const Component& c) {
+    if (c.IsDestroyed()) {
+        return false;
+    }
+    if (auto* b = dynamic_cast<const Behaviour*>(&c)) {
+        return b->IsActiveAndEnabled();
+    }
+    return c.GetSceneObject().IsActiveInHierarchy();
+}
+
+void Scene::Register(Component& c, std::type_index type) {
+    registry_[type].push_back(&c);
+    registeredType_.emplace(&c, type);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        behaviours_.push_back(b);
+    }
+}
+
+void Scene::Unregister(Component& c) {
+    auto it = registeredType_.find(&c);
+    if (it != registeredType_.end()) {
+        auto& list = registry_[it->second];
+        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+        registeredType_.erase(it);
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+    }
+}
+
+void Scene::DestroyComponent(Component& c) {
+    if (c.IsDestroyed()) {
+        return;
+    }
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    c.MarkDestroyed();
+    if (b) {
+        b->RefreshActiveState();  // runs OnDisable when it was active
+    }
+    c.OnDestroy();
+    Unregister(c);
+}
+
+void Scene::DestroyRecursive(SceneObject& o) {
+    if (o.IsDestroyed()) {
+        return;
+    }
+    // Behaviours see their object still alive in OnDisable, then everything goes missing together.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get()); b && !b->IsDestroyed()) {
+            b->enabled_ = false;
+            b->RefreshActiveState();
+        }
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        DestroyRecursive(*o.children_[i]);
+    }
+    o.MarkDestroyed();
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        DestroyComponent(*o.components_[i]);
+    }
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || object->IsDestroyed() || &object->GetScene() != this) {
+        return;
+    }
+    DestroyRecursive(*object);
+    if (object->parent_ && !object->parent_->IsDestroyed()) {
+        auto& siblings = object->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->parent_ = nullptr;
+    }
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->IsDestroyed()) {
+        return;
+    }
+    DestroyComponent(*component);
+}
+
+void Scene::FlushDestroyed() {
+    // Components destroyed on live objects.
+    for (auto& o : objects_) {
+        if (o->IsDestroyed()) {
+            continue;
+        }
+        auto& list = o->components_;
+        for (auto& c : list) {
+            if (c->IsDestroyed()) {
+                destroyedComponents_.push_back(std::move(c));
+            }
+        }
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    }
+    for (auto& o : objects_) {
+        if (o->IsDestroyed()) {
+            destroyedObjects_.push_back(std::move(o));
+        }
+    }
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    destroyedComponents_.clear();
+    destroyedObjects_.clear();
+}
+
+std::vector<SceneObject*> Scene::GetObjects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_) {
+        if (!o->IsDestroyed()) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Scene::GetRootObjects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->IsDestroyed() && !o->GetParent()) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+SceneObject* Scene::FindObject(const std::string& name) const {
+    for (const auto& o : objects_) {
+        if (!o->IsDestroyed() && o->GetName() == name) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::Activate() {
+    if (active_) {
+        return;
+    }
+    active_ = true;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        behaviours_[i]->RefreshActiveState();
+    }
+}
+
+void Scene::TransferSurvivors(Scene& next) {
+    std::vector<SceneObject*> moving;
+    for (SceneObject* root : GetRootObjects()) {
+        if (root->SurvivesSceneLoads()) {
+            std::vector<SceneObject*> stack{root};
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                moving.push_back(o);
+                for (SceneObject* c : o->children_) {
+                    stack.push_back(c);
+                }
+            }
+        }
+    }
+    for (SceneObject* o : moving) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+        for (const auto& c : o->components_) {
+            if (c->IsDestroyed()) {
+                continue;
+            }
+            const std::type_index type = registeredType_.at(c.get());
+            Unregister(*c);
+            next.Register(*c, type);
+        }
+        o->scene_ = &next;
+        next.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+    }
+}
+
+} // namespace platform

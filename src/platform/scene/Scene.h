@@ -1,0 +1,125 @@
+#pragma once
+/// A loaded scene: owns its objects (and through them their components), answers lookups from per-type
+/// registries, and holds the per-scene systems.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace platform {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return *engine_; }
+    const std::string& GetName() const { return name_; }
+    /// Folder of the scene file; assets resolve inside it. Empty for scenes built in code.
+    const std::string& GetFolder() const { return folder_; }
+    void SetFolder(std::string folder) { folder_ = std::move(folder); }
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Destroys an object with its descendants and components: missing to every reference and lookup at
+    /// once (OnDisable and OnDestroy run now), memory released at the end of the frame.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    /// Releases the memory of everything destroyed so far.
+    void FlushDestroyed();
+
+    /// Live objects in creation order.
+    std::vector<SceneObject*> GetObjects() const;
+    std::vector<SceneObject*> GetRootObjects() const;
+    /// First live object with that name, in creation order.
+    SceneObject* FindObject(const std::string& name) const;
+
+    /// Live components created as exactly type T, in creation order. Cost grows with their number only.
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        auto it = registry_.find(typeid(T));
+        if (it != registry_.end()) {
+            for (Component* c : it->second) {
+                out.push_back(static_cast<T*>(c));
+            }
+        }
+        return out;
+    }
+    /// The first active (enabled, on an active object) component created as exactly type T, or nullptr.
+    template <class T>
+    T* FindFirstActive() const {
+        auto it = registry_.find(typeid(T));
+        if (it == registry_.end()) {
+            return nullptr;
+        }
+        for (Component* c : it->second) {
+            if (IsComponentActive(*c)) {
+                return static_cast<T*>(c);
+            }
+        }
+        return nullptr;
+    }
+    static bool IsComponentActive(const Component& c);
+
+    /// The scene's system of type S, created on first use as S(Scene&).
+    template <class S>
+    S& GetSystem() {
+        auto it = systems_.find(typeid(S));
+        if (it == systems_.end()) {
+            it = systems_.emplace(typeid(S), std::make_unique<S>(*this)).first;
+            systemOrder_.push_back(it->second.get());
+        }
+        return static_cast<S&>(*it->second);
+    }
+    template <class S>
+    S* FindSystem() const {
+        auto it = systems_.find(typeid(S));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    const std::vector<SceneSystem*>& GetSystems() const { return systemOrder_; }
+
+    /// Behaviours in creation order (destroyed ones removed at once).
+    const std::vector<Behaviour*>& GetBehaviours() const { return behaviours_; }
+
+    /// Starts the lifecycle: OnEnable for every active behaviour, in creation order. Until then, objects and
+    /// components can be created and configured without any hook running.
+    void Activate();
+    bool IsActive() const { return active_; }
+
+    /// Moves every root object that survives scene loads (with its descendants) into `next`.
+    void TransferSurvivors(Scene& next);
+
+private:
+    friend class SceneObject;
+    void Register(Component& c, std::type_index type);
+    void Unregister(Component& c);
+    void DestroyRecursive(SceneObject& o);
+    void DestroyComponent(Component& c);
+
+    Engine* engine_;
+    std::string name_;
+    std::string folder_;
+    bool active_ = false;
+    // Declared before the objects so that systems outlive every component that uses them.
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;
+    std::vector<std::unique_ptr<Component>> destroyedComponents_;
+    std::unordered_map<std::type_index, std::vector<Component*>> registry_;
+    std::unordered_map<const Component*, std::type_index> registeredType_;
+    std::vector<Behaviour*> behaviours_;
+};
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::IsActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (!o->activeSelf_ || o->IsDestroyed()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    RefreshBehavioursRecursive();
+}
+
+void SceneObject::RefreshBehavioursRecursive() {
+    for (const auto& c : components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->IsDestroyed()) {
+            b->RefreshActiveState();
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->RefreshBehavioursRecursive();
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) {
+        return;
+    }
+    for (SceneObject* p = parent; p; p = p->parent_) {
+        if (p == this) {
+            return;  // would make a cycle
+        }
+    }
+    const Vector3 worldPosition = transform_.GetPosition();
+    const Quaternion worldRotation = transform_.GetRotation();
+    const Vector3 worldScale = transform_.GetLossyScale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+    }
+    if (worldPositionStays) {
+        transform_.SetPosition(worldPosition);
+        transform_.SetRotation(worldRotation);
+        const Vector3 parentScale = parent_ ? parent_->transform_.GetLossyScale() : Vector3::One();
+        transform_.SetLocalScale({parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                                  parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                                  parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z});
+    }
+    RefreshBehavioursRecursive();
+}
+
+std::string SceneObject::GetPath() const {
+    return parent_ ? parent_->GetPath() + "/" + name_ : name_;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component, std::type_index type) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    scene_->Register(c, type);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->RefreshActiveState();
+    }
+}
+
+} // namespace platform

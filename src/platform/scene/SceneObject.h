@@ -1,0 +1,123 @@
+#pragma once
+/// A named, tagged node of a scene: a transform, a list of components, a parent and ordered children.
+/// Created and owned by its Scene; refer to it through Ref<SceneObject>.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+class Scene;
+
+class SceneObject : public Object {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& GetTag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+    /// The object's own active flag.
+    bool IsActiveSelf() const { return activeSelf_; }
+    /// Active itself and every ancestor active.
+    bool IsActiveInHierarchy() const;
+    /// Sets the own flag; behaviours below that change their effective state get OnEnable or OnDisable.
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    Scene& GetScene() const { return *scene_; }
+
+    SceneObject* GetParent() const { return parent_; }
+    /// Re-parents the object (nullptr: to the scene root); keeps the world position when asked.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    int GetChildCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    const std::vector<SceneObject*>& GetChildren() const { return children_; }
+    /// "Parent/Child" names from the root down.
+    std::string GetPath() const;
+
+    /// Whether the object (and so its descendants) is kept when another scene is loaded.
+    bool SurvivesSceneLoads() const { return survivesSceneLoads_; }
+    void SetSurvivesSceneLoads(bool survive) { survivesSceneLoads_ = survive; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component), typeid(T));
+        return raw;
+    }
+
+    /// The first component that is a T (derived types included), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    /// Components that are a T on this object and on its descendants, depth first. Objects that are not
+    /// active in the hierarchy are skipped unless `includeInactive`.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(*this, includeInactive, out);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& GetComponentList() const { return components_; }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component, std::type_index type);
+    void RefreshBehavioursRecursive();
+
+    template <class T>
+    static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {
+        if (!includeInactive && !o.IsActiveInHierarchy()) {
+            return;
+        }
+        for (T* t : o.GetComponents<T>()) {
+            out.push_back(t);
+        }
+        for (SceneObject* child : o.children_) {
+            if (!child->IsDestroyed()) {
+                CollectInChildren<T>(*child, includeInactive, out);
+            }
+        }
+    }
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool survivesSceneLoads_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace platform
