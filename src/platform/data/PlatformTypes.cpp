@@ -1,6 +1,7 @@
 #include "platform/data/PlatformTypes.h"
 
 #include "platform/data/Registry.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -37,6 +38,12 @@ void RegisterPlatformTypes(Registry& registry) {
         .Field("flipY", &SpriteRenderer::flipY, "Mirror vertically.")
         .Field("sharedMaterial", &SpriteRenderer::sharedMaterial,
                "Material shared with other renderers; its \"_MainTex\" offset shifts the texture.");
+
+    RegisterComponent<Rigidbody>(registry, "Rigidbody")
+        .Category("Physics")
+        .Description("A 3D rigid body whose velocity moves its object in the fixed steps.")
+        .Field("velocity", &Rigidbody::velocity, "World units per second.")
+        .Field("isKinematic", &Rigidbody::isKinematic, "Not moved by its velocity.");
 }
 
 } // namespace platform

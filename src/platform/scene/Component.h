@@ -20,6 +20,8 @@ public:
     Scene& GetScene() const;
     Engine& GetEngine() const;
 
+    /// Called once, right after the component was added to its object (the object and scene are known).
+    virtual void Awake() {}
     /// Called once when the component or its object is destroyed, before its memory goes.
     virtual void OnDestroy() {}
 

@@ -78,6 +78,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::type_index t
     c.owner_ = this;
     components_.push_back(std::move(component));
     scene_->Register(c, type);
+    c.Awake();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->RefreshActiveState();
     }
