@@ -2,6 +2,7 @@
 
 #include "platform/data/Registry.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -44,6 +45,13 @@ void RegisterPlatformTypes(Registry& registry) {
         .Description("A 3D rigid body whose velocity moves its object in the fixed steps.")
         .Field("velocity", &Rigidbody::velocity, "World units per second.")
         .Field("isKinematic", &Rigidbody::isKinematic, "Not moved by its velocity.");
+
+    RegisterComponent<Animator>(registry, "Animator")
+        .Category("Rendering")
+        .Description("Steps the sprite renderer's sprite through its frames while enabled.")
+        .Field("frames", &Animator::frames, "Sprites shown in turn.")
+        .Field("framesPerSecond", &Animator::framesPerSecond, "Frames per second of game time.")
+        .Property<int32_t>("frameIndex", [](const Animator& a) { return a.GetFrameIndex(); }, nullptr);
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>(*this, "Empty")) { scene_->Act
 Engine::~Engine() {
     Shutdown();
     scene_.reset();
+    services_.Clear();
 }
 
 void Engine::Shutdown() {
@@ -71,6 +72,9 @@ void Engine::RunFrame() {
     }
 
     RunPhase(&Behaviour::Update);
+    for (SceneSystem* system : scene.GetSystems()) {
+        system->Update(time_.GetDeltaTime());
+    }
 
     const float frameDelta = time_.GetDeltaTime();
     const float step = time_.GetFixedDeltaTime();

@@ -1,7 +1,7 @@
 #pragma once
 /// The engine: time, display, input, log and services, the current scene, and the frame loop.
 ///
-/// One frame, in order: time advances; pending Start calls; Update; zero or more fixed steps (FixedUpdate,
+/// One frame, in order: time advances; pending Start calls; Update, then each scene system's Update; zero or more fixed steps (FixedUpdate,
 /// then each scene system's step) from a time accumulator; LateUpdate; each enabled camera in increasing
 /// depth renders (pre-render hooks, draw, post-render hooks, post-processing chain) into its viewport of the
 /// screen image; end-of-frame work (frame listeners, systems, destroyed objects released, a requested scene

@@ -7,6 +7,8 @@ namespace platform {
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    /// Once per frame, after the behaviours' Update (tweens that run on their own).
+    virtual void Update(float dt) { (void)dt; }
     /// One fixed step of `dt` seconds, after the behaviours' FixedUpdate.
     virtual void FixedStep(float dt) { (void)dt; }
     /// After the late phase and rendering, when destroyed objects are released.

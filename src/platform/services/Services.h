@@ -32,6 +32,9 @@ public:
         return Set<S>(make());
     }
 
+    /// Destroys every service (the engine does this before its own members go).
+    void Clear() { entries_.clear(); }
+
 private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> entries_;
 };
