@@ -1,0 +1,107 @@
+#include "pixelperfect/PixelPerfectObject.h"
+
+#include "pixelperfect/PixelPerfect.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+float SafeZoom(int32_t zoom) { return static_cast<float>(zoom < 1 ? 1 : zoom); }
+
+} // namespace
+
+void PixelPerfectObject::OnEnable() { SetPixelPerfect(); }
+
+void PixelPerfectObject::LateUpdate() {
+    if (runContinously) {
+        SetPixelPerfect();
+    }
+}
+
+void PixelPerfectObject::SetPixelPerfect() {
+    FindPixelPerfectCamera();
+    SetPixelPerfectPosition();
+    SetPixelPerfectScale();
+}
+
+void PixelPerfectObject::FindPixelPerfectCamera() {
+    if (pixelPerfectCamera.IsMissing()) {
+        pixelPerfectCamera = GetScene().FindFirstActive<PixelPerfectCamera>();
+    }
+}
+
+bool PixelPerfectObject::IsPerspective() {
+    PixelPerfectCamera* camera = pixelPerfectCamera.Get();
+    if (!camera) {
+        return false;
+    }
+    platform::Camera* cam = camera->normalCamera();
+    return cam && !cam->orthographic;
+}
+
+float PixelPerfectObject::pixelCompoundScale() {
+    PixelPerfectCamera* camera = pixelPerfectCamera.Get();
+    if (camera) {
+        if (fitType == PixelPerfectFitType::Retro) {
+            return static_cast<float>(pixelScale) * camera->GetParallaxLayerScale(parallaxLayer);
+        }
+        return static_cast<float>(parallaxLayer + 1) / SafeZoom(camera->cameraZoom);
+    }
+    if (fitType == PixelPerfectFitType::Retro) {
+        return static_cast<float>(pixelScale);
+    }
+    PixelPerfectCamera* main = PixelPerfect::mainCamera(GetScene());
+    return 1.0f / SafeZoom(main ? main->cameraZoom : 1);
+}
+
+float PixelPerfectObject::GetPixelPerfectDepth() {
+    if (IsPerspective()) {
+        return pixelPerfectCamera->GetParallaxLayerDepth(parallaxLayer);
+    }
+    return GetTransform().GetPosition().z;
+}
+
+Vector2 PixelPerfectObject::GetPivotToOrigin() { return GetPivotToCenter() + GetCenterToOrigin(); }
+
+void PixelPerfectObject::SetPixelPerfectPosition() {
+    platform::Transform& t = GetTransform();
+    if (useParentTransform) {
+        t.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+    const Vector3 current = t.GetPosition();
+    const float depth = GetPixelPerfectDepth();
+    t.SetPosition({current.x, current.y, depth});
+    const Vector2 xy{current.x, current.y};
+    spriteOrigin = xy + GetPivotToOrigin();
+    const Vector3 fixed =
+        PixelPerfect::FitToGrid({spriteOrigin.x, spriteOrigin.y, 0.0f}, PixelPerfect::worldPixelSize() * pixelCompoundScale());
+    fixedSpriteOrigin = {fixed.x, fixed.y};
+    fixedSpriteCenter = fixedSpriteOrigin - GetPivotToOrigin();
+    pixelCorrection = fixedSpriteCenter - xy;
+    const Vector3 placed = t.GetPosition();
+    t.SetPosition({placed.x + pixelCorrection.x, placed.y + pixelCorrection.y, depth});
+}
+
+void PixelPerfectObject::SetPixelPerfectScale() {
+    platform::Transform& t = GetTransform();
+    const Vector3 s = t.GetLocalScale();
+    const float factor = GetTransformScaleFactor();
+    const float sx = s.x < 0.0f ? -1.0f : 1.0f;
+    const float sy = s.y < 0.0f ? -1.0f : 1.0f;
+    t.SetLocalScale({sx * factor, sy * factor, 1.0f * factor});
+}
+
+float PixelPerfectObject::GetTransformScaleFactor() {
+    const float a = pixelPerfectCamera ? static_cast<float>(parallaxLayer + 1) : 1.0f;
+    return a * (PixelPerfect::pixelsPerUnit * PixelPerfect::worldPixelSize() * static_cast<float>(pixelScale));
+}
+
+Vector2 PixelPerfectObject::GetPivotToCenter() { return {0.0f, 0.0f}; }
+
+Vector2 PixelPerfectObject::GetCenterToOrigin() { return {0.0f, 0.0f}; }
+
+} // namespace game

@@ -1,0 +1,50 @@
+#include "pixelperfect/PixelPerfectSprite.h"
+
+#include "pixelperfect/PixelPerfect.h"
+#include "platform/scene/SceneObject.h"
+
+namespace game {
+
+using platform::Vector2;
+
+platform::SpriteRenderer* PixelPerfectSprite::spriteRenderer() {
+    if (spriteRenderer_.IsMissing()) {
+        spriteRenderer_ = GetSceneObject().GetComponent<platform::SpriteRenderer>();
+    }
+    return spriteRenderer_.Get();
+}
+
+platform::Rect PixelPerfectSprite::spriteRect() {
+    platform::SpriteRenderer* r = spriteRenderer();
+    return r && r->sprite ? r->sprite->rect : platform::Rect{};
+}
+
+Vector2 PixelPerfectSprite::spritePivot() {
+    platform::SpriteRenderer* r = spriteRenderer();
+    return r && r->sprite ? r->sprite->pivot : Vector2{};
+}
+
+float PixelPerfectSprite::spritePixelPerUnit() {
+    platform::SpriteRenderer* r = spriteRenderer();
+    return r && r->sprite ? r->sprite->pixelsPerUnit : PixelPerfect::pixelsPerUnit;
+}
+
+float PixelPerfectSprite::GetTransformScaleFactor() {
+    const float a = IsPerspective() ? static_cast<float>(parallaxLayer + 1) : 1.0f;
+    return a * (spritePixelPerUnit() * PixelPerfect::worldPixelSize() * static_cast<float>(pixelScale));
+}
+
+Vector2 PixelPerfectSprite::GetPivotToCenter() {
+    const platform::Rect rect = spriteRect();
+    const Vector2 pivot = spritePivot();
+    const Vector2 v{rect.width * 0.5f - pivot.x, rect.height * 0.5f - pivot.y};
+    return v * static_cast<float>(pixelScale) * PixelPerfect::worldPixelSize();
+}
+
+Vector2 PixelPerfectSprite::GetCenterToOrigin() {
+    const platform::Rect rect = spriteRect();
+    const Vector2 v{rect.width * -0.5f, rect.height * 0.5f};
+    return v * static_cast<float>(pixelScale) * PixelPerfect::worldPixelSize();
+}
+
+} // namespace game
