@@ -1,6 +1,11 @@
 # Project-wide compiler settings: warnings, floating-point strictness, sanitizers.
 add_library(shmup_options INTERFACE)
 target_compile_options(shmup_options INTERFACE -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math)
+# GCC 12's optimiser reports false -Wrestrict/-Warray-bounds/-Wstringop-overflow hits inside libstdc++'s own
+# string and tree code at -O2 and above; they are not about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(shmup_options INTERFACE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
+endif()
 if(SHMUP_WERROR)
   target_compile_options(shmup_options INTERFACE -Werror)
 endif()

@@ -81,7 +81,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "\n";
     }
     engine.Shutdown();
-    if (status == 0) {
+    if (status == 0 && engine.GetFrameImage().IsEmpty()) {
+        out << "no frame was rendered; no final frame written\n";
+    } else if (status == 0) {
         const fs::path finalFile = outDir / "final.png";
         if (std::string e = platform::PngFile::Write(finalFile.string(), engine.GetFrameImage()); !e.empty()) {
             err << e << "\n";

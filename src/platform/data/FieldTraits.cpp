@@ -103,7 +103,10 @@ void FieldTraits<std::shared_ptr<Sprite>>::Load(const json& j, std::shared_ptr<S
         if (j.contains("rect")) {
             FieldTraits<Rect>::Load(j["rect"], sprite->rect, ctx, LoadContext::Child(p, "rect"));
             const Rect& r = sprite->rect;
-            if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > w || r.y + r.height > h) {
+            // A repeating texture tiles, so its sprite may span more than one texture length.
+            const bool repeats = sprite->texture->wrap == WrapMode::Repeat;
+            if (r.width <= 0 || r.height <= 0 ||
+                (!repeats && (r.x < 0 || r.y < 0 || r.x + r.width > w || r.y + r.height > h))) {
                 ctx.Error(LoadContext::Child(p, "rect"), "sprite rectangle lies outside its " +
                                                              std::to_string(static_cast<int>(w)) + "x" +
                                                              std::to_string(static_cast<int>(h)) + " texture");

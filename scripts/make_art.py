@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Draws the demo's pixel art and writes it as small PNG files (standard library only).
+
+Each sprite is a list of text rows; every character is one pixel, looked up in PALETTE ('.' is transparent).
+Run it again after changing a sprite: python3 scripts/make_art.py
+"""
+import os
+import struct
+import zlib
+
+PALETTE = {
+    '.': (0, 0, 0, 0),
+    'k': (20, 16, 32, 255),      # outline
+    'w': (240, 240, 232, 255),   # white
+    'g': (150, 156, 170, 255),   # grey
+    'd': (82, 88, 110, 255),     # dark grey
+    'b': (60, 120, 220, 255),    # blue
+    'c': (120, 210, 250, 255),   # cyan
+    'r': (220, 60, 60, 255),     # red
+    'o': (250, 150, 40, 255),    # orange
+    'y': (250, 230, 90, 255),    # yellow
+    'p': (150, 80, 200, 255),    # purple
+    'n': (16, 20, 48, 255),      # night blue
+    'm': (28, 34, 72, 255),      # dusk blue
+    's': (200, 200, 255, 255),   # star
+}
+
+SPRITES = {
+    # 15 x 11, odd: the player's ship
+    'ship': [
+        '.......k.......',
+        '......kck......',
+        '......kck......',
+        '.....kbcbk.....',
+        '....kbbwbbk....',
+        '...kbbbwbbbk...',
+        '..kgbbbbbbbgk..',
+        '.kggdbbbbbdggk.',
+        'kggddkbbbkddggk',
+        'kkk..kokok..kkk',
+        '......kyk......',
+    ],
+    # 16 x 16, even: an enemy
+    'enemy': [
+        '.....kkkkkk.....',
+        '...kkrrrrrrkk...',
+        '..krrrrrrrrrrk..',
+        '.krrwwrrrrwwrrk.',
+        '.krwkkwrrwkkwrk.',
+        'krrwkkwrrwkkwrrk',
+        'krrrwwrrrrwwrrrk',
+        'krrrrrrrrrrrrrrk',
+        'krpprrrrrrrrpprk',
+        'kpppprrrrrrppppk',
+        '.kpppprrrrppppk.',
+        '.kkpppkrrkpppkk.',
+        '..kkppkkkkppkk..',
+        '...kkpk..kpkk...',
+        '....kk....kk....',
+        '................',
+    ],
+    # 17 x 17, odd: a rock on a far layer
+    'rock': [
+        '......kkkkk......',
+        '....kkdddddkk....',
+        '...kddgggggddk...',
+        '..kdggggdggggdk..',
+        '.kdgggdddddgggdk.',
+        '.kdggddgggddggdk.',
+        'kdgggdgggggdgggdk',
+        'kdggggggggggggddk',
+        'kdgggggddggggggdk',
+        'kdgggggddgggdggdk',
+        'kddgggggggggdggdk',
+        '.kdgggdgggggggdk.',
+        '.kddggdddgggggdk.',
+        '..kddgggggggddk..',
+        '...kdddgggdddk...',
+        '....kkdddddkk....',
+        '......kkkkk......',
+    ],
+    # 4 x 4, even: a bullet
+    'bullet': [
+        '.yy.',
+        'yooy',
+        'yooy',
+        '.yy.',
+    ],
+    # 3 x 3, odd: a star on the farthest layer
+    'star': [
+        '.s.',
+        'sws',
+        '.s.',
+    ],
+    # 2 x 2: a marker that shows sub-pixel motion
+    'marker': [
+        'cw',
+        'wc',
+    ],
+}
+
+
+def background_tile():
+    """A 32 x 32 tile of night sky with a few stars; repeats seamlessly."""
+    rows = []
+    for y in range(32):
+        row = ''
+        for x in range(32):
+            c = 'n' if (x // 8 + y // 8) % 2 == 0 else 'm'
+            if (x, y) in {(3, 5), (20, 2), (11, 17), (27, 24), (6, 28), (17, 11)}:
+                c = 's'
+            row += c
+        rows.append(row)
+    return rows
+
+
+def write_png(path, rows):
+    height = len(rows)
+    width = len(rows[0])
+    raw = b''
+    for row in rows:
+        assert len(row) == width, (path, row)
+        raw += b'\x00' + b''.join(bytes(PALETTE[c]) for c in row)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b'\x89PNG\r\n\x1a\n'
+    png += chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+    png += chunk(b'IDAT', zlib.compress(raw, 9))
+    png += chunk(b'IEND', b'')
+    with open(path, 'wb') as f:
+        f.write(png)
+
+
+def main():
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'scenes', 'demo', 'art')
+    os.makedirs(out, exist_ok=True)
+    for name, rows in SPRITES.items():
+        write_png(os.path.join(out, name + '.png'), rows)
+    write_png(os.path.join(out, 'sky.png'), background_tile())
+
+
+if __name__ == '__main__':
+    main()
