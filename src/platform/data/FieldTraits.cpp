@@ -71,10 +71,10 @@ void FieldTraits<std::shared_ptr<Sprite>>::Load(const json& j, std::shared_ptr<S
         return;
     }
     auto sprite = std::make_shared<Sprite>();
-    json textureSpec;
+    json textureForm;
     std::string texturePointer = p;
     if (j.is_string()) {
-        textureSpec = j;
+        textureForm = j;
     } else if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             if (key != "texture" && key != "rect" && key != "pivot" && key != "pixelsPerUnit") {
@@ -85,13 +85,13 @@ void FieldTraits<std::shared_ptr<Sprite>>::Load(const json& j, std::shared_ptr<S
             ctx.Error(p, "a sprite needs a \"texture\"");
             return;
         }
-        textureSpec = j["texture"];
+        textureForm = j["texture"];
         texturePointer = LoadContext::Child(p, "texture");
     } else {
         ctx.Error(p, "expected a sprite (texture path or object), got " + DescribeJsonType(j));
         return;
     }
-    sprite->texture = ctx.LoadTexture(textureSpec, texturePointer);
+    sprite->texture = ctx.LoadTexture(textureForm, texturePointer);
     if (!sprite->texture) {
         return;
     }

@@ -235,7 +235,7 @@ struct FieldTraits<std::vector<T>> {
 };
 
 /// A sprite: "path.png" (the whole texture, pivot in the centre, 32 pixels per unit) or
-/// {"texture": spec, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit": n}.
+/// {"texture": form, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit": n}.
 template <>
 struct FieldTraits<std::shared_ptr<Sprite>> {
     static std::string TypeName() { return "sprite (texture path or {texture, rect, pivot, pixelsPerUnit})"; }

@@ -91,26 +91,26 @@ SceneObject* LoadContext::ResolveObject(const std::string& nameOrPath, const std
     return matches.front();
 }
 
-std::shared_ptr<Texture> LoadContext::LoadTexture(const json& spec, const std::string& pointer) {
+std::shared_ptr<Texture> LoadContext::LoadTexture(const json& form, const std::string& pointer) {
     std::string path;
     WrapMode wrap = WrapMode::Clamp;
     std::string pathPointer = pointer;
-    if (spec.is_string()) {
-        path = spec.get<std::string>();
-    } else if (spec.is_object()) {
-        for (const auto& [key, value] : spec.items()) {
+    if (form.is_string()) {
+        path = form.get<std::string>();
+    } else if (form.is_object()) {
+        for (const auto& [key, value] : form.items()) {
             if (key != "path" && key != "wrap") {
                 Error(Child(pointer, key), "unknown key of a texture (expected path, wrap)");
             }
         }
-        if (!spec.contains("path") || !spec["path"].is_string()) {
+        if (!form.contains("path") || !form["path"].is_string()) {
             Error(pointer, "a texture needs a \"path\" string");
             return nullptr;
         }
-        path = spec["path"].get<std::string>();
+        path = form["path"].get<std::string>();
         pathPointer = Child(pointer, "path");
-        if (spec.contains("wrap")) {
-            const json& w = spec["wrap"];
+        if (form.contains("wrap")) {
+            const json& w = form["wrap"];
             if (w == "repeat") {
                 wrap = WrapMode::Repeat;
             } else if (w != "clamp") {
@@ -118,7 +118,7 @@ std::shared_ptr<Texture> LoadContext::LoadTexture(const json& spec, const std::s
             }
         }
     } else {
-        Error(pointer, "expected a texture path or {\"path\", \"wrap\"}, got " + DescribeJsonType(spec));
+        Error(pointer, "expected a texture path or {\"path\", \"wrap\"}, got " + DescribeJsonType(form));
         return nullptr;
     }
     auto full = ResolveAsset(path, pathPointer);

@@ -45,8 +45,8 @@ public:
     std::optional<std::filesystem::path> ResolveAsset(const std::string& relative, const std::string& pointer);
     /// An object by name (unique in the file) or by path "Parent/Child" from the root; reports otherwise.
     SceneObject* ResolveObject(const std::string& nameOrPath, const std::string& pointer);
-    /// The texture a texture spec names (a path, or {"path", "wrap"}), shared per file and wrap mode.
-    std::shared_ptr<Texture> LoadTexture(const json& spec, const std::string& pointer);
+    /// The texture a texture form names (a path, or {"path", "wrap"}), shared per file and wrap mode.
+    std::shared_ptr<Texture> LoadTexture(const json& form, const std::string& pointer);
 
     /// A pointer one level down.
     static std::string Child(const std::string& pointer, const std::string& key);

@@ -13,15 +13,15 @@ namespace platform {
 class Engine;
 class Image;
 
-class ScreenCapture {
+class FrameCapture {
 public:
-    explicit ScreenCapture(Engine& engine);
-    ~ScreenCapture();
-    ScreenCapture(const ScreenCapture&) = delete;
-    ScreenCapture& operator=(const ScreenCapture&) = delete;
+    explicit FrameCapture(Engine& engine);
+    ~FrameCapture();
+    FrameCapture(const FrameCapture&) = delete;
+    FrameCapture& operator=(const FrameCapture&) = delete;
 
     /// The engine's instance, created on first use.
-    static ScreenCapture& Of(Engine& engine);
+    static FrameCapture& Of(Engine& engine);
 
     /// Asks for the current frame at `scale` times the screen size (below 1 counts as 1) to go to `path`.
     void Request(std::string path, int scale);
