@@ -5,16 +5,7 @@
 namespace platform {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-// Objects are created and destroyed on the main thread only.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty so that a default handle never resolves
-    return slots;
-}
+std::vector<internal::ObjectSlot>& Slots() { return internal::objectSlots; }
 std::vector<uint32_t>& FreeSlots() {
     static std::vector<uint32_t> free;
     return free;
@@ -58,15 +49,6 @@ void Object::MarkDestroyed() {
         destroyed_ = true;
         ReleaseSlot(handle_);
     }
-}
-
-Object* Object::Resolve(ObjectHandle handle) {
-    const auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size()) {
-        return nullptr;
-    }
-    const Slot& s = slots[handle.index];
-    return s.generation == handle.generation ? s.object : nullptr;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 /// generation count, so that references to a destroyed object are detected instead of followed.
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,20 @@ struct ObjectHandle {
     uint32_t generation = 0;
     bool operator==(const ObjectHandle&) const = default;
 };
+
+class Object;
+
+namespace internal {
+
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+/// Every object's slot, by handle index. Main thread only. Slot 0 stays empty so a default handle never resolves.
+inline std::vector<ObjectSlot> objectSlots(1);
+
+} // namespace internal
 
 class Object {
 public:
@@ -25,7 +40,14 @@ public:
     bool IsDestroyed() const { return destroyed_; }
 
     /// The live object a handle names, or nullptr once it was destroyed.
-    static Object* Resolve(ObjectHandle handle);
+    static Object* Resolve(ObjectHandle handle) {
+        const auto& slots = internal::objectSlots;
+        if (handle.index == 0 || handle.index >= slots.size()) {
+            return nullptr;
+        }
+        const internal::ObjectSlot& s = slots[handle.index];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
 
 protected:
     friend class Scene;

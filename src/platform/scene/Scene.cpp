@@ -46,14 +46,29 @@ void Scene::Register(Component& c, std::type_index type) {
 }
 
 void Scene::Unregister(Component& c) {
+    // Lists are compacted at the end of the frame, so destroying many objects at once stays linear.
     auto it = registeredType_.find(&c);
     if (it != registeredType_.end()) {
-        auto& list = registry_[it->second];
-        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+        dirtyTypes_.insert(it->second);
         registeredType_.erase(it);
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+    if (dynamic_cast<Behaviour*>(&c)) {
+        behavioursDirty_ = true;
+    }
+}
+
+void Scene::CompactRegistries() {
+    for (const std::type_index& type : dirtyTypes_) {
+        auto& list = registry_[type];
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Component* c) { return c->IsDestroyed(); }),
+                   list.end());
+    }
+    dirtyTypes_.clear();
+    if (behavioursDirty_) {
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                         [](const Behaviour* b) { return b->IsDestroyed(); }),
+                          behaviours_.end());
+        behavioursDirty_ = false;
     }
 }
 
@@ -110,6 +125,7 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::FlushDestroyed() {
+    CompactRegistries();
     // Components destroyed on live objects.
     for (auto& o : objects_) {
         if (o->IsDestroyed()) {
@@ -174,6 +190,7 @@ void Scene::Activate() {
 }
 
 void Scene::TransferSurvivors(Scene& next) {
+    CompactRegistries();
     std::vector<SceneObject*> moving;
     for (SceneObject* root : GetRootObjects()) {
         if (root->SurvivesSceneLoads()) {
@@ -195,7 +212,12 @@ void Scene::TransferSurvivors(Scene& next) {
                 continue;
             }
             const std::type_index type = registeredType_.at(c.get());
-            Unregister(*c);
+            registeredType_.erase(c.get());
+            auto& list = registry_[type];
+            list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+            }
             next.Register(*c, type);
         }
         o->scene_ = &next;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -51,7 +52,9 @@ public:
         auto it = registry_.find(typeid(T));
         if (it != registry_.end()) {
             for (Component* c : it->second) {
-                out.push_back(static_cast<T*>(c));
+                if (!c->IsDestroyed()) {
+                    out.push_back(static_cast<T*>(c));
+                }
             }
         }
         return out;
@@ -89,7 +92,7 @@ public:
     }
     const std::vector<SceneSystem*>& GetSystems() const { return systemOrder_; }
 
-    /// Behaviours in creation order (destroyed ones removed at once).
+    /// Behaviours in creation order; ones destroyed during this frame stay listed (IsDestroyed) until its end.
     const std::vector<Behaviour*>& GetBehaviours() const { return behaviours_; }
 
     /// Starts the lifecycle: OnEnable for every active behaviour, in creation order. Until then, objects and
@@ -106,6 +109,7 @@ private:
     void Unregister(Component& c);
     void DestroyRecursive(SceneObject& o);
     void DestroyComponent(Component& c);
+    void CompactRegistries();
 
     Engine* engine_;
     std::string name_;
@@ -120,6 +124,8 @@ private:
     std::unordered_map<std::type_index, std::vector<Component*>> registry_;
     std::unordered_map<const Component*, std::type_index> registeredType_;
     std::vector<Behaviour*> behaviours_;
+    std::set<std::type_index> dirtyTypes_;
+    bool behavioursDirty_ = false;
 };
 
 } // namespace platform
