@@ -1,0 +1,127 @@
+#include "platform/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include "../support/TestWorld.h"
+#include "platform/scene/Ref.h"
+
+using namespace platform;
+using testsupport::TestWorld;
+
+namespace {
+
+struct Recorder : Behaviour {
+    Recorder() = default;
+    Recorder(std::vector<std::string>* c, std::string n) : calls(c), name(std::move(n)) {}
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    void Note(const std::string& what) {
+        if (calls) calls->push_back(name + "." + what);
+    }
+    void Start() override { Note("Start"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+Recorder* Add(SceneObject* o, std::vector<std::string>& calls, const std::string& name) {
+    return o->AddComponent<Recorder>(&calls, name);
+}
+
+} // namespace
+
+TEST(Scene, FrameRunsThePhasesInOrder) {
+    TestWorld w;
+    w.engine.GetTime().SetFrameDelta(0.025f);  // one fixed step of 0.02 in the first frame, two in the fourth
+    std::vector<std::string> calls;
+    Add(w.Object("A"), calls, "a");
+    w.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Update", "a.FixedUpdate", "a.LateUpdate"}));
+}
+
+TEST(Scene, EnableAndDisableFollowTheEffectiveActiveState) {
+    TestWorld w;
+    std::vector<std::string> calls;
+    SceneObject* parent = w.Object("P");
+    SceneObject* child = w.Scene().CreateObject("C", parent);
+    Recorder* r = Add(child, calls, "c");
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable"}));
+    parent->SetActive(false);
+    r->SetEnabled(false);  // already inactive: no second OnDisable
+    parent->SetActive(true);
+    r->SetEnabled(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+}
+
+TEST(Scene, DestroyedObjectsGoMissingAtOnce) {
+    TestWorld w;
+    std::vector<std::string> calls;
+    SceneObject* parent = w.Object("P");
+    SceneObject* child = w.Scene().CreateObject("C", parent);
+    Recorder* r = Add(child, calls, "c");
+    Ref<SceneObject> parentRef(parent);
+    Ref<Recorder> recorderRef(r);
+    w.Scene().Destroy(parent);
+    EXPECT_TRUE(parentRef.IsMissing());
+    EXPECT_TRUE(recorderRef.IsMissing());
+    EXPECT_EQ(w.Scene().FindFirstActive<Recorder>(), nullptr);
+    EXPECT_TRUE(w.Scene().FindAll<Recorder>().empty());
+    EXPECT_EQ(w.Scene().FindObject("C"), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable", "c.OnDisable", "c.OnDestroy"}));
+    w.Frames(1);  // memory released at the end of the frame; nothing else runs
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST(Scene, ManyObjectsDestroyedInOneFrame) {
+    TestWorld w;
+    SceneObject* root = w.Object("Root");
+    for (int i = 0; i < 20000; ++i) {
+        w.Scene().CreateObject("Child", root)->AddComponent<Recorder>();
+    }
+    w.Scene().Destroy(root);
+    w.Frames(1);
+    EXPECT_TRUE(w.Scene().GetObjects().empty());
+    EXPECT_TRUE(w.Scene().GetBehaviours().empty());
+}
+
+TEST(Scene, SurvivorsMoveToTheNextSceneWithoutReenabling) {
+    TestWorld w;
+    std::vector<std::string> calls;
+    SceneObject* keep = w.Object("Keep");
+    keep->SetSurvivesSceneLoads(true);
+    w.Scene().CreateObject("KeepChild", keep);
+    Add(keep, calls, "k");
+    Add(w.Object("Drop"), calls, "d");
+    w.Frames(1);
+    calls.clear();
+    w.engine.SetScene(std::make_unique<Scene>(w.engine, "Next"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"d.OnDisable", "d.OnDestroy"}));
+    ASSERT_NE(w.Scene().FindObject("Keep"), nullptr);
+    ASSERT_NE(w.Scene().FindObject("KeepChild"), nullptr);
+    EXPECT_NE(w.Scene().FindFirstActive<Recorder>(), nullptr);
+    EXPECT_EQ(w.engine.GetTime().GetTimeSinceSceneLoad(), 0.0f);
+    w.Frames(1);
+    EXPECT_EQ(calls.back(), "k.LateUpdate");
+}
+
+TEST(Scene, TransformHierarchy) {
+    TestWorld w;
+    SceneObject* parent = w.Object("P", {1, 2, 3});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    parent->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    SceneObject* child = w.Scene().CreateObject("C", parent);
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    const Vector3 world = child->GetTransform().GetPosition();
+    EXPECT_NEAR(world.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(world.y, 4.0f, 1e-6f);
+    EXPECT_NEAR(world.z, 3.0f, 1e-6f);
+    const Vector3 back = parent->GetTransform().InverseTransformPoint(world);
+    EXPECT_NEAR(back.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(back.y, 0.0f, 1e-6f);
+    const Vector3 up = parent->GetTransform().GetUp();
+    EXPECT_NEAR(up.x, -1.0f, 1e-6f);
+    EXPECT_NEAR(parent->GetTransform().GetEulerAngles().z, 90.0f, 1e-4f);
+}
