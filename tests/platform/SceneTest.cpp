@@ -39,7 +39,7 @@ TEST(Scene, FrameRunsThePhasesInOrder) {
     std::vector<std::string> calls;
     Add(w.Object("A"), calls, "a");
     w.Frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Update", "a.FixedUpdate", "a.LateUpdate"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.FixedUpdate", "a.LateUpdate"}));
 }
 
 TEST(Scene, EnableAndDisableFollowTheEffectiveActiveState) {
