@@ -34,17 +34,17 @@ Recorder* Add(SceneObject* o, std::vector<std::string>& calls, const std::string
 } // namespace
 
 TEST(Scene, FrameRunsThePhasesInOrder) {
+    std::vector<std::string> calls;  // outlives the world, whose teardown still records
     TestWorld w;
-    w.engine.GetTime().SetFrameDelta(0.025f);  // one fixed step of 0.02 in the first frame, two in the fourth
-    std::vector<std::string> calls;
+    w.engine.GetTime().SetFrameDelta(0.025f);  // one fixed step of 0.02 in the first frame
     Add(w.Object("A"), calls, "a");
     w.Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.FixedUpdate", "a.LateUpdate"}));
 }
 
 TEST(Scene, EnableAndDisableFollowTheEffectiveActiveState) {
-    TestWorld w;
     std::vector<std::string> calls;
+    TestWorld w;
     SceneObject* parent = w.Object("P");
     SceneObject* child = w.Scene().CreateObject("C", parent);
     Recorder* r = Add(child, calls, "c");
@@ -57,8 +57,8 @@ TEST(Scene, EnableAndDisableFollowTheEffectiveActiveState) {
 }
 
 TEST(Scene, DestroyedObjectsGoMissingAtOnce) {
-    TestWorld w;
     std::vector<std::string> calls;
+    TestWorld w;
     SceneObject* parent = w.Object("P");
     SceneObject* child = w.Scene().CreateObject("C", parent);
     Recorder* r = Add(child, calls, "c");
@@ -88,8 +88,8 @@ TEST(Scene, ManyObjectsDestroyedInOneFrame) {
 }
 
 TEST(Scene, SurvivorsMoveToTheNextSceneWithoutReenabling) {
-    TestWorld w;
     std::vector<std::string> calls;
+    TestWorld w;
     SceneObject* keep = w.Object("Keep");
     keep->SetSurvivesSceneLoads(true);
     w.Scene().CreateObject("KeepChild", keep);
