@@ -1,0 +1,17 @@
+#include "behaviours/GlueBehaviourTypes.h"
+
+#include "behaviours/MusicLooper.h"
+#include "platform/audio/IntroLoopMusicField.h"
+#include "platform/data/Registry.h"
+
+namespace game {
+
+void RegisterGlueBehaviours(platform::Registry& registry) {
+    platform::RegisterComponent<MusicLooper>(registry, "MusicLooper")
+        .Category("Behaviours")
+        .Description("Plays its music on the shared music player at start; pause, resume and stop for game code.")
+        .Field("musicFile", &MusicLooper::musicFile,
+               "Intro-then-loop music: loop boundaries in sample frames, loopEnd exclusive.");
+}
+
+} // namespace game
