@@ -17,7 +17,7 @@ DeviceMusicOutput::~DeviceMusicOutput() {
 std::string DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int32_t channels) {
     if (!subsystemStarted_) {
         if (driver) {
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
         }
         const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
         if (driver) {
