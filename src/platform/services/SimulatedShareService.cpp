@@ -36,17 +36,16 @@ void SimulatedShareService::ShowShareDialog() {
 
 void SimulatedShareService::SetAutoAnswer(ShareResult result, int32_t afterFrames) {
     autoAnswer_ = std::move(result);
-    autoAnswerFrames_ = afterFrames > 0 ? afterFrames : 0;
+    autoAnswerFrames_ = afterFrames > 1 ? afterFrames : 1;
 }
 
 void SimulatedShareService::OnFrameEnd() {
     std::vector<ShareResult> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->framesLeft <= 0) {
+        if (--it->framesLeft <= 0) {
             due.push_back(std::move(it->result));
             it = pending_.erase(it);
         } else {
-            --it->framesLeft;
             ++it;
         }
     }

@@ -31,8 +31,8 @@ public:
     /// The dialog closes with a result that carries no list of destinations.
     void AnswerWithoutList() { Finish(ShareResult{}); }
 
-    /// Every later request is answered with `result` at the end of the engine frame `afterFrames` frames
-    /// after the request's frame (0 or less: at the end of the request's own frame).
+    /// Every later request is answered with `result` at the `afterFrames`-th end of an engine frame after
+    /// the request (1 or less: the end of the frame the request came in).
     void SetAutoAnswer(ShareResult result, int32_t afterFrames);
     void ClearAutoAnswer() { autoAnswer_.reset(); }
 

@@ -62,8 +62,7 @@ TEST(SimulatedShareService, AutoAnswerComesTheGivenNumberOfFramesAfterTheRequest
     l->Listen(sim);
     sim.SetAutoAnswer(ShareResult{std::vector<std::string>{"video site"}}, 2);
     engine.RunFrame();
-    sim.ShowShareDialog();  // during frame 2 (between frames here)
-    engine.RunFrame();
+    sim.ShowShareDialog();  // counts as made in the next frame
     engine.RunFrame();
     EXPECT_TRUE(l->results.empty());
     engine.RunFrame();
