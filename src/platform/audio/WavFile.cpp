@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -66,6 +67,13 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, t
 } // namespace
 
 std::string WavFile::Read(const std::string& path, AudioClip& out) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    // The largest file worth reading: the sample limit at 8 bytes a sample, plus room for other chunks.
+    constexpr uintmax_t kMaxFileSize = static_cast<uintmax_t>(AudioClip::kMaxSamples) * 8u + (1u << 20);
+    if (!ec && size > kMaxFileSize) {
+        return path + ": too long (more than " + std::to_string(AudioClip::kMaxSamples) + " samples)";
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return path + ": cannot open the file";
