@@ -44,7 +44,8 @@ struct Scenario {
     platform::Engine engine;
     MusicLooper* looper = nullptr;
 
-    explicit Scenario(const std::string& music = R"({"file": "music/theme.wav", "loopStart": 1000, "loopEnd": 40000})") {
+    explicit Scenario(
+        const std::string& music = R"({"file": "music/theme.wav", "loopStart": 1000, "loopEnd": 40000})") {
         app::RegisterAllTypes(registry);
         WriteIndexWav(dir / "music/theme.wav");
         const std::string scene = dir.Write("scene.json", R"({"objects": [
@@ -171,8 +172,10 @@ TEST(MusicLooper, BadMusicAssetsAreReportedWithTheirPlace) {
       {"name": "A", "components": [{"type": "MusicLooper", "musicFile": "missing.ogg"}]},
       {"name": "B", "components": [{"type": "MusicLooper", "musicFile": {"file": "broken.wav"}}]},
       {"name": "C", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopEnd": 48001}}]},
-      {"name": "D", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopStart": 5, "loopEnd": 5}}]},
-      {"name": "E", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loop": 1, "loopStart": -1}}]},
+      {"name": "D", "components": [{"type": "MusicLooper",
+                                    "musicFile": {"file": "theme.wav", "loopStart": 5, "loopEnd": 5}}]},
+      {"name": "E", "components": [{"type": "MusicLooper",
+                                    "musicFile": {"file": "theme.wav", "loop": 1, "loopStart": -1}}]},
       {"name": "F", "components": [{"type": "MusicLooper", "musicFile": {"file": "../outside.wav"}}]},
       {"name": "G", "components": [{"type": "MusicLooper", "musicFile": 3}]},
       {"name": "H", "components": [{"type": "MusicLooper", "musicFile": "empty.ogg"}]}
@@ -184,7 +187,8 @@ TEST(MusicLooper, BadMusicAssetsAreReportedWithTheirPlace) {
     for (const std::string& expected : {
              p + "0/components/0/musicFile: asset file \"missing.ogg\" not found",
              p + "1/components/0/musicFile/file: cannot read music \"broken.wav\": no format chunk",
-             p + "2/components/0/musicFile/loopEnd: loop end 48001 lies past the end of \"theme.wav\" (48000 sample frames)",
+             p + "2/components/0/musicFile/loopEnd: loop end 48001 lies past the end of \"theme.wav\" "
+                 "(48000 sample frames)",
              p + "3/components/0/musicFile/loopStart: loop start 5 must lie before the loop end 5",
              p + "4/components/0/musicFile/loop: unknown key of a music asset",
              p + "4/components/0/musicFile/loopStart: a sample frame index cannot be negative",

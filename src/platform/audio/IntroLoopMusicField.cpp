@@ -42,7 +42,8 @@ void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shar
         bool ok = true;
         for (const auto& [key, value] : j.items()) {
             if (key != "file" && key != "loopStart" && key != "loopEnd") {
-                ctx.Error(LoadContext::Child(p, key), "unknown key of a music asset (expected file, loopStart, loopEnd)");
+                ctx.Error(LoadContext::Child(p, key),
+                          "unknown key of a music asset (expected file, loopStart, loopEnd)");
                 ok = false;
             }
         }
@@ -63,7 +64,8 @@ void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shar
             return;
         }
     } else {
-        ctx.Error(p, "expected a music asset (audio file path or {file, loopStart, loopEnd}), got " + DescribeJsonType(j));
+        ctx.Error(p, "expected a music asset (audio file path or {file, loopStart, loopEnd}), got " +
+                         DescribeJsonType(j));
         return;
     }
 

@@ -87,7 +87,8 @@ std::string WavFile::Read(const std::string& path, AudioClip& out) {
 
 std::string WavFile::Decode(const std::vector<uint8_t>& bytes, AudioClip& out, const std::string& name) {
     const auto fail = [&name](const std::string& why) { return name + ": " + why; };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return fail("not a WAV file (no RIFF/WAVE header)");
     }
     bool haveFormat = false;

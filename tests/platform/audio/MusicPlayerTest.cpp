@@ -82,8 +82,8 @@ TEST(MusicPlayer, EmptyRequestsAreIgnoredWithAWarning) {
     player.Play(nullptr, 0.0f);
     player.Play(Tone(1000, 1, 0), 0.0f);
     EXPECT_EQ(player.GetState(), MusicState::Playing);
-    EXPECT_EQ(engine.GetLog().GetTexts(LogLevel::Warning),
-              std::vector<std::string>(2, "MusicPlayer: nothing to play (no music, or an empty clip); request ignored"));
+    const std::string warning = "MusicPlayer: nothing to play (no music, or an empty clip); request ignored";
+    EXPECT_EQ(engine.GetLog().GetTexts(LogLevel::Warning), std::vector<std::string>(2, warning));
 }
 
 TEST(MusicPlayer, FallsBackToTheSimulatedOutputWhenThereIsNoDevice) {
