@@ -1,0 +1,95 @@
+#include "platform/audio/DeviceMusicOutput.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <SDL.h>
+
+namespace platform {
+
+DeviceMusicOutput::~DeviceMusicOutput() {
+    CloseDevice();
+    if (subsystemStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+std::string DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int32_t channels) {
+    if (!subsystemStarted_) {
+        if (driver) {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+        }
+        const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        if (driver) {
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
+        if (rc != 0) {
+            return std::string("cannot start audio: ") + SDL_GetError();
+        }
+        subsystemStarted_ = true;
+    }
+    return OpenDevice(sampleRate, channels);
+}
+
+std::string DeviceMusicOutput::OpenDevice(int32_t sampleRate, int32_t channels) {
+    CloseDevice();
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = sampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = static_cast<Uint8>(channels);
+    want.samples = 1024;
+    want.callback = &DeviceMusicOutput::Callback;
+    want.userdata = this;
+    // No allowed changes: SDL converts to whatever the hardware takes, so the callback always sees `want`.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        return std::string("cannot open the sound device: ") + SDL_GetError();
+    }
+    sampleRate_ = sampleRate;
+    channels_ = channels;
+    scratch_.assign(static_cast<size_t>(want.samples) * static_cast<size_t>(channels), 0.0f);
+    SDL_PauseAudioDevice(device_, 0);
+    return {};
+}
+
+void DeviceMusicOutput::CloseDevice() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+}
+
+std::string DeviceMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
+    if (device_ != 0 && sampleRate == sampleRate_ && channels == channels_) {
+        return {};
+    }
+    return OpenDevice(sampleRate, channels);
+}
+
+void DeviceMusicOutput::Locked(const std::function<void()>& work) {
+    if (device_ == 0) {
+        work();
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    work();
+    SDL_UnlockAudioDevice(device_);
+}
+
+void DeviceMusicOutput::Callback(void* user, unsigned char* stream, int length) {
+    auto* self = static_cast<DeviceMusicOutput*>(user);
+    const size_t frameBytes = sizeof(float) * static_cast<size_t>(self->channels_);
+    size_t frames = static_cast<size_t>(length) / frameBytes;
+    const size_t chunk = self->scratch_.size() / static_cast<size_t>(self->channels_);
+    std::memset(stream, 0, static_cast<size_t>(length));
+    while (frames > 0 && chunk > 0) {
+        const size_t n = std::min(frames, chunk);
+        self->mixer_->Render(self->scratch_.data(), static_cast<int32_t>(n), self->channels_);
+        std::memcpy(stream, self->scratch_.data(), n * frameBytes);
+        stream += n * frameBytes;
+        frames -= n;
+    }
+}
+
+} // namespace platform

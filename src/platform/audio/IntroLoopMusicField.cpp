@@ -1,0 +1,126 @@
+#include "platform/audio/IntroLoopMusicField.h"
+
+#include "platform/audio/AudioFile.h"
+
+namespace platform {
+
+namespace {
+
+bool ReadFrameIndex(const json& j, int32_t& out, LoadContext& ctx, const std::string& p) {
+    if (!j.is_number_integer()) {
+        ctx.Error(p, "expected a whole number of sample frames, got " + DescribeJsonType(j));
+        return false;
+    }
+    const size_t before = ctx.GetDiagnostics().size();
+    FieldTraits<int32_t>::Load(j, out, ctx, p);
+    if (ctx.GetDiagnostics().size() != before) {
+        return false;
+    }
+    if (out < 0) {
+        ctx.Error(p, "a sample frame index cannot be negative");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shared_ptr<IntroLoopMusic>& out,
+                                                        LoadContext& ctx, const std::string& p) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    std::string file;
+    std::string filePointer = p;
+    int32_t loopStart = 0;
+    int32_t loopEnd = 0;
+    bool haveLoopEnd = false;
+    if (j.is_string()) {
+        file = j.get<std::string>();
+    } else if (j.is_object()) {
+        bool ok = true;
+        for (const auto& [key, value] : j.items()) {
+            if (key != "file" && key != "loopStart" && key != "loopEnd") {
+                ctx.Error(LoadContext::Child(p, key),
+                          "unknown key of a music asset (expected file, loopStart, loopEnd)");
+                ok = false;
+            }
+        }
+        if (!j.contains("file") || !j["file"].is_string()) {
+            ctx.Error(p, "a music asset needs a \"file\" string");
+            return;
+        }
+        file = j["file"].get<std::string>();
+        filePointer = LoadContext::Child(p, "file");
+        if (j.contains("loopStart")) {
+            ok = ReadFrameIndex(j["loopStart"], loopStart, ctx, LoadContext::Child(p, "loopStart")) && ok;
+        }
+        if (j.contains("loopEnd")) {
+            haveLoopEnd = ReadFrameIndex(j["loopEnd"], loopEnd, ctx, LoadContext::Child(p, "loopEnd"));
+            ok = haveLoopEnd && ok;
+        }
+        if (!ok) {
+            return;
+        }
+    } else {
+        ctx.Error(p, "expected a music asset (audio file path or {file, loopStart, loopEnd}), got " +
+                         DescribeJsonType(j));
+        return;
+    }
+
+    const auto full = ctx.ResolveAsset(file, filePointer);
+    if (!full) {
+        return;
+    }
+    std::shared_ptr<AudioClip> clip = ctx.GetAssets().Find<AudioClip>(full->string());
+    if (!clip) {
+        auto decoded = std::make_shared<AudioClip>();
+        if (std::string e = AudioFile::Read(full->string(), *decoded); !e.empty()) {
+            const std::string prefix = full->string() + ": ";
+            const std::string why = e.compare(0, prefix.size(), prefix) == 0 ? e.substr(prefix.size()) : e;
+            ctx.Error(filePointer, "cannot read music \"" + file + "\": " + why);
+            return;
+        }
+        decoded->path = file;
+        ctx.GetAssets().Put(full->string(), decoded);
+        clip = decoded;
+    }
+    const int32_t frames = clip->GetFrameCount();
+    if (frames == 0) {
+        ctx.Error(filePointer, "music \"" + file + "\" holds no samples");
+        return;
+    }
+    if (!haveLoopEnd) {
+        loopEnd = frames;
+    }
+    if (loopEnd > frames) {
+        ctx.Error(LoadContext::Child(p, "loopEnd"), "loop end " + std::to_string(loopEnd) + " lies past the end of \"" +
+                                                        file + "\" (" + std::to_string(frames) + " sample frames)");
+        return;
+    }
+    if (loopStart >= loopEnd) {
+        ctx.Error(LoadContext::Child(p, "loopStart"), "loop start " + std::to_string(loopStart) +
+                                                          " must lie before the loop end " + std::to_string(loopEnd));
+        return;
+    }
+    auto music = std::make_shared<IntroLoopMusic>();
+    music->clip = std::move(clip);
+    music->loopStart = loopStart;
+    music->loopEnd = loopEnd;
+    music->file = file;
+    out = std::move(music);
+}
+
+json FieldTraits<std::shared_ptr<IntroLoopMusic>>::Dump(const std::shared_ptr<IntroLoopMusic>& m) {
+    if (!m) {
+        return nullptr;
+    }
+    json j;
+    j["file"] = m->file;
+    j["loopStart"] = m->loopStart;
+    j["loopEnd"] = m->loopEnd;
+    return j;
+}
+
+} // namespace platform

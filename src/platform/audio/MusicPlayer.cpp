@@ -1,0 +1,112 @@
+#include "platform/audio/MusicPlayer.h"
+
+#include <cmath>
+
+#include "platform/audio/DeviceMusicOutput.h"
+#include "platform/audio/SimulatedMusicOutput.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+MusicPlayer::MusicPlayer(Engine& engine) : engine_(&engine) {
+    UseSimulated();
+    frameListener_ = engine.AddFrameListener([this](Engine& e) {
+        output_->AdvanceFrame(e.GetTime().GetUnscaledDeltaTime());
+    });
+}
+
+MusicPlayer::~MusicPlayer() {
+    engine_->RemoveFrameListener(frameListener_);
+    output_.reset();  // the device stops pulling before the mixer goes
+}
+
+MusicPlayer& MusicPlayer::Shared(Engine& engine) {
+    return engine.GetServices().GetOrCreate<MusicPlayer>([&engine] { return std::make_unique<MusicPlayer>(engine); });
+}
+
+void MusicPlayer::Play(std::shared_ptr<const IntroLoopMusic> music, float fadeInLength) {
+    if (!music || !music->IsPlayable()) {
+        engine_->GetLog().Warning("MusicPlayer: nothing to play (no music, or an empty clip); request ignored");
+        return;
+    }
+    const int32_t rate = music->clip->sampleRate;
+    const int32_t channels = music->clip->channels;
+    if (rate != mixer_.GetSampleRate() || channels != mixer_.GetChannels()) {
+        if (std::string e = output_->SetFormat(rate, channels); !e.empty()) {
+            engine_->GetLog().Warning("MusicPlayer: " + e + "; playing on the simulated output");
+            UseSimulated();
+            output_->SetFormat(rate, channels);
+        }
+    }
+    WithMixer([&] { mixer_.Play(std::move(music), fadeInLength); });
+}
+
+void MusicPlayer::Pause(float fadeLength) {
+    WithMixer([&] { mixer_.Pause(fadeLength); });
+}
+
+void MusicPlayer::Resume(float fadeLength) {
+    WithMixer([&] { mixer_.Resume(fadeLength); });
+}
+
+void MusicPlayer::Stop(float fadeLength) {
+    WithMixer([&] { mixer_.Stop(fadeLength); });
+}
+
+void MusicPlayer::SetDefaultFadeLength(float seconds) {
+    if (std::isfinite(seconds) && seconds >= 0.0f) {
+        defaultFadeLength_ = seconds;
+    }
+}
+
+MusicState MusicPlayer::GetState() const {
+    MusicState s{};
+    WithMixer([&] { s = mixer_.GetState(); });
+    return s;
+}
+
+float MusicPlayer::GetVolume() const {
+    float v = 0.0f;
+    WithMixer([&] { v = mixer_.GetVolume(); });
+    return v;
+}
+
+bool MusicPlayer::IsFading() const {
+    bool f = false;
+    WithMixer([&] { f = mixer_.IsFading(); });
+    return f;
+}
+
+int32_t MusicPlayer::GetPosition() const {
+    int32_t p = 0;
+    WithMixer([&] { p = mixer_.GetPosition(); });
+    return p;
+}
+
+std::shared_ptr<const IntroLoopMusic> MusicPlayer::GetMusic() const {
+    std::shared_ptr<const IntroLoopMusic> m;
+    WithMixer([&] { m = mixer_.GetMusic(); });
+    return m;
+}
+
+bool MusicPlayer::UseDevice(const char* driver) {
+    auto device = std::make_unique<DeviceMusicOutput>(mixer_);
+    const int32_t rate = mixer_.GetSampleRate() > 0 ? mixer_.GetSampleRate() : 48000;
+    const int32_t channels = mixer_.GetChannels() > 0 ? mixer_.GetChannels() : 2;
+    if (std::string e = device->Open(driver, rate, channels); !e.empty()) {
+        engine_->GetLog().Warning("MusicPlayer: " + e + "; playing on the simulated output");
+        return false;
+    }
+    output_ = std::move(device);
+    simulated_ = nullptr;
+    return true;
+}
+
+void MusicPlayer::UseSimulated() {
+    auto simulated = std::make_unique<SimulatedMusicOutput>(mixer_);
+    simulated->SetFormat(mixer_.GetSampleRate(), mixer_.GetChannels());
+    simulated_ = simulated.get();
+    output_ = std::move(simulated);
+}
+
+} // namespace platform

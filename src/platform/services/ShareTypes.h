@@ -1,0 +1,10 @@
+#pragma once
+/// Registers the share service's scene types.
+
+namespace platform {
+
+class Registry;
+
+void RegisterShareTypes(Registry& registry);
+
+} // namespace platform

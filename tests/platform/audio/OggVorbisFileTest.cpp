@@ -1,0 +1,57 @@
+#include "platform/audio/OggVorbisFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "../../support/TempDir.h"
+#include "OggTestEncoder.h"
+#include "platform/audio/AudioFile.h"
+
+using platform::AudioClip;
+using testsupport::TempDir;
+
+TEST(OggVorbisFile, DecodesAnEncodedToneWithItsExactLength) {
+    TempDir dir;
+    constexpr int kRate = 22050;
+    constexpr int kFrames = 11025 + 77;  // not a whole number of blocks
+    std::vector<float> source(kFrames * 2);
+    for (int i = 0; i < kFrames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        source[2 * i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440.0f * t);
+        source[2 * i + 1] = 0.25f * std::sin(2 * std::numbers::pi_v<float> * 660.0f * t);
+    }
+    const std::string path = dir / "tone.ogg";
+    ASSERT_TRUE(testsupport::WriteOggVorbis(path, source, 2, kRate));
+
+    AudioClip clip;
+    ASSERT_EQ(platform::AudioFile::Read(path, clip), "");
+    EXPECT_EQ(clip.sampleRate, kRate);
+    EXPECT_EQ(clip.channels, 2);
+    ASSERT_EQ(clip.GetFrameCount(), kFrames);
+    // Lossy, but close away from the very start.
+    double errorEnergy = 0, signalEnergy = 0;
+    for (size_t i = 2048; i < source.size(); ++i) {
+        errorEnergy += (clip.samples[i] - source[i]) * (clip.samples[i] - source[i]);
+        signalEnergy += source[i] * source[i];
+    }
+    EXPECT_LT(errorEnergy / signalEnergy, 1e-3);
+}
+
+TEST(OggVorbisFile, BrokenStreamsAreReportedNotDecoded) {
+    TempDir dir;
+    std::vector<float> source(4000, 0.1f);
+    const std::string good = dir / "good.ogg";
+    ASSERT_TRUE(testsupport::WriteOggVorbis(good, source, 1, 8000));
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string headerOnly = dir.Write("cut.ogg", bytes.substr(0, 60));
+    AudioClip clip;
+    const std::string e = platform::OggVorbisFile::Read(headerOnly, clip);
+    EXPECT_EQ(e.rfind(headerOnly + ": ", 0), 0u) << e;
+    EXPECT_EQ(clip.channels, 0);
+}
