@@ -180,6 +180,7 @@ void PngEncoder::EncodeBand(int32_t index) {
     Band& band = bands_[static_cast<size_t>(index)];
     band.deflated.clear();
     band.error.clear();
+    band.done = false;
     try {
         const bool last = index + 1 == GetBandCount();
         const int32_t scale = options_.scale;
