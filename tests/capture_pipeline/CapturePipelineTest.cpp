@@ -1,23 +1,25 @@
-#include "platform/render/ScreenCapture.h"
+// The capture pipeline end to end: frames requested from a running engine, encoded and written by the
+// workers, and the failure paths.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <string_view>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "../support/TempDir.h"
+#include "platform/math/TextFormat.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CaptureWriter.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/math/TextFormat.h"
 
 using namespace platform;
 using testsupport::TempDir;
@@ -119,7 +121,7 @@ std::vector<std::string> Errors(Engine& engine) { return engine.GetLog().GetText
 
 } // namespace
 
-TEST(ScreenCapture, RecordingOf300FramesAtScale2LeavesEveryFrameComplete) {
+TEST(CapturePipeline, RecordingOf300FramesAtScale2LeavesEveryFrameComplete) {
     TempDir dir;
     constexpr int32_t kFrames = 300;
     std::vector<uint64_t> rendered;
@@ -170,7 +172,7 @@ TEST(ScreenCapture, RecordingOf300FramesAtScale2LeavesEveryFrameComplete) {
     }
 }
 
-TEST(ScreenCapture, FlushDuringAFrameWritesThatFrameByTheFrameEnd) {
+TEST(CapturePipeline, FlushDuringAFrameWritesThatFrameByTheFrameEnd) {
     TempDir dir;
     Engine engine;
     engine.GetDisplay().SetSize(40, 30);
@@ -188,7 +190,7 @@ TEST(ScreenCapture, FlushDuringAFrameWritesThatFrameByTheFrameEnd) {
     EXPECT_TRUE(img == engine.GetFrameImage().Enlarged(3));
 }
 
-TEST(ScreenCapture, RequestsLeftAtShutdownAreWrittenFromTheLastFrame) {
+TEST(CapturePipeline, RequestsLeftAtShutdownAreWrittenFromTheLastFrame) {
     TempDir dir;
     Image last;
     {
@@ -209,9 +211,9 @@ struct UnwritableCase {
     const char* reason;
 };
 
-class ScreenCaptureUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
+class UnwritableCaptureFolder : public ::testing::TestWithParam<UnwritableCase> {};
 
-TEST_P(ScreenCaptureUnwritable, LogsOneLineAndTheGameRunsOn) {
+TEST_P(UnwritableCaptureFolder, LogsOneLineAndTheGameRunsOn) {
     const UnwritableCase& c = GetParam();
     if (!c.fileInPlaceOfFolder && geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root from writing";
@@ -248,7 +250,7 @@ TEST_P(ScreenCaptureUnwritable, LogsOneLineAndTheGameRunsOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ScreenCaptureUnwritable,
+INSTANTIATE_TEST_SUITE_P(Folders, UnwritableCaptureFolder,
                          ::testing::Values(UnwritableCase{"FileInPlaceOfFolder", true, "Not a directory"},
                                            UnwritableCase{"FolderWithoutWritePermission", false,
                                                           "Permission denied"}),
