@@ -1,16 +1,40 @@
 #include "platform/render/FrameCapture.h"
 
-#include "platform/render/PngFile.h"
+#include "platform/render/CaptureWriter.h"
 #include "platform/runtime/Engine.h"
 
 namespace platform {
 
-FrameCapture::FrameCapture(Engine& engine) : engine_(engine) {
-    listenerId_ = engine_.AddFrameListener([this](Engine& e) { ServeRequests(e.GetFrameImage()); });
-    engine_.AddShutdownHook([this] { Flush(); });
+FrameCapture::FrameCapture(Engine& engine)
+    : engine_(engine),
+      writer_(std::make_unique<CaptureWriter>(
+          [&engine](const std::string& failure) { engine.GetLog().Error("screen capture failed: " + failure); })),
+      self_(std::make_shared<FrameCapture*>(this)) {
+    listenerId_ = engine_.AddFrameListener([this](Engine& e) {
+        ServeRequests(e.GetFrameImage());
+        if (flushAtFrameEnd_) {
+            flushAtFrameEnd_ = false;
+            writer_->Flush();
+        } else {
+            writer_->DeliverFailures();
+        }
+    });
+    // Requests made outside a frame take the last rendered frame; then everything is waited for.
+    engine_.AddShutdownHook([weak = std::weak_ptr<FrameCapture*>(self_)] {
+        if (auto self = weak.lock()) {
+            FrameCapture& capture = **self;
+            capture.ServeRequests(capture.engine_.GetFrameImage());
+            capture.writer_->Flush();
+        }
+    });
 }
 
-FrameCapture::~FrameCapture() { engine_.RemoveFrameListener(listenerId_); }
+FrameCapture::~FrameCapture() {
+    engine_.RemoveFrameListener(listenerId_);
+    self_.reset();
+    ServeRequests(engine_.GetFrameImage());
+    writer_.reset(); // waits for the files and logs what failed
+}
 
 FrameCapture& FrameCapture::Of(Engine& engine) {
     return engine.GetServices().GetOrCreate<FrameCapture>([&engine] { return std::make_unique<FrameCapture>(engine); });
@@ -19,15 +43,23 @@ FrameCapture& FrameCapture::Of(Engine& engine) {
 void FrameCapture::Request(std::string path, int scale) { pending_.push_back({std::move(path), scale < 1 ? 1 : scale}); }
 
 void FrameCapture::ServeRequests(const Image& frame) {
-    for (const Pending& p : pending_) {
-        const Image scaled = frame.Enlarged(p.scale);
-        if (std::string e = PngFile::Write(p.path, scaled); !e.empty()) {
-            engine_.GetLog().Error("screen capture failed: " + e);
-        }
+    if (pending_.empty()) {
+        return;
     }
-    pending_.clear();
+    // One copy of the frame, shared by this frame's files; the workers enlarge and encode it.
+    auto copy = std::make_shared<const Image>(frame);
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (Pending& p : pending) {
+        writer_->Submit(copy, std::move(p.path), p.scale);
+    }
 }
 
-void FrameCapture::Flush() {}
+void FrameCapture::Flush() {
+    writer_->Flush();
+    if (!pending_.empty()) {
+        flushAtFrameEnd_ = true;
+    }
+}
 
 } // namespace platform

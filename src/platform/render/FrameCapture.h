@@ -1,8 +1,9 @@
 #pragma once
 /// Writes rendered frames to PNG files at a whole multiple of the screen size. A request made during a frame
-/// is served at the end of that frame, after rendering, so the file shows that frame. Every requested file is
-/// complete on disk after Flush() and before the engine shuts down. A write that fails is logged once with its
-/// path and reason; the game goes on.
+/// is served at the end of that frame, after rendering, so the file shows that frame. Encoding and writing
+/// run on worker threads (CaptureWriter); every requested file is complete on disk after Flush() (for a
+/// request of the frame still running: at the end of that frame) and before the engine shuts down. A write
+/// that fails is logged once with its path and reason, on the main thread; the game goes on.
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace platform {
 
+class CaptureWriter;
 class Engine;
 class Image;
 
@@ -25,7 +27,8 @@ public:
 
     /// Asks for the current frame at `scale` times the screen size (below 1 counts as 1) to go to `path`.
     void Request(std::string path, int scale);
-    /// Waits until every file requested so far is complete on disk.
+    /// Waits until every file requested so far is complete on disk. Requests of the frame still running
+    /// cannot be written before it is rendered: the end of this frame writes them and waits for them.
     void Flush();
 
 private:
@@ -38,6 +41,9 @@ private:
     Engine& engine_;
     std::vector<Pending> pending_;
     int listenerId_ = 0;
+    bool flushAtFrameEnd_ = false;
+    std::unique_ptr<CaptureWriter> writer_;
+    std::shared_ptr<FrameCapture*> self_; ///< lets the shutdown hook see that this instance is gone
 };
 
 } // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+/// Fast PNG encoding of rendered frames, optionally enlarged by a whole factor on the way. The rows are cut
+/// into bands that filter and deflate independently, so several threads can encode one image at once; the
+/// pieces join into one valid zlib stream.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/Image.h"
+
+namespace platform {
+
+/// How PngEncoder encodes.
+struct PngEncoderOptions {
+    int32_t scale = 1;    ///< each pixel becomes a scale x scale block; below 1 counts as 1
+    int32_t level = 1;    ///< zlib level, 0 (stored) to 9; values outside are clamped
+    int32_t bandRows = 0; ///< output rows per band; 0 picks about a megabyte of pixel data per band
+};
+
+class PngEncoder {
+public:
+    using Options = PngEncoderOptions;
+
+    /// Largest width or height of an output image, so that every file we write reads back with PngFile.
+    static constexpr int32_t kMaxSide = 16384;
+
+    /// Plans the encoding of `image`, which must stay alive and unchanged until Finish.
+    explicit PngEncoder(const Image& image, Options options = {});
+    ~PngEncoder();
+    PngEncoder(const PngEncoder&) = delete;
+    PngEncoder& operator=(const PngEncoder&) = delete;
+
+    /// Why the image cannot be encoded (empty, too large), or empty when it can.
+    const std::string& GetError() const { return error_; }
+    /// Number of bands; 0 when there is an error.
+    int32_t GetBandCount() const { return static_cast<int32_t>(bands_.size()); }
+    /// Filters and compresses one band. Distinct bands may run at the same time on different threads.
+    void EncodeBand(int32_t index);
+    /// Joins the bands (all encoded) into a complete PNG file. Returns an empty string on success.
+    std::string Finish(std::vector<uint8_t>& out);
+
+    int32_t GetOutputWidth() const { return outWidth_; }
+    int32_t GetOutputHeight() const { return outHeight_; }
+    /// True when every pixel is opaque and the file stores RGB without alpha.
+    bool IsOpaque() const { return bytesPerPixel_ == 3; }
+
+    /// Encodes in one call, running the bands on up to `threads` threads (the caller's included).
+    static std::string Encode(const Image& image, std::vector<uint8_t>& out, Options options = {},
+                              int32_t threads = 1);
+
+private:
+    struct Band {
+        int32_t firstRow = 0;
+        int32_t rowCount = 0;
+        std::vector<uint8_t> deflated; ///< raw deflate data, ending on a byte boundary
+        uint32_t adler = 1;            ///< Adler-32 of the band's filtered rows
+        uint64_t rawSize = 0;          ///< bytes of filtered rows
+        std::string error;
+        bool done = false;
+    };
+
+    const Image& image_;
+    Options options_;
+    std::string error_;
+    int32_t outWidth_ = 0;
+    int32_t outHeight_ = 0;
+    int32_t bytesPerPixel_ = 4;
+    std::vector<Band> bands_;
+};
+
+} // namespace platform
