@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "actions/misc/MiscActions.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
 
@@ -7,6 +8,7 @@ namespace app {
 
 void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
+    game::RegisterMiscActions(registry);
 }
 
 } // namespace app
