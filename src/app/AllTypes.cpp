@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "actions/misc/MiscActions.h"
 #include "behaviours/GlueBehaviourTypes.h"
 #include "pixelperfect/PixelPerfectTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -16,6 +17,7 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterShareTypes(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterGlueBehaviours(registry);
+    game::RegisterMiscActions(registry);
 }
 
 } // namespace app
