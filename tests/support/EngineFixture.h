@@ -35,6 +35,12 @@ protected:
         std::filesystem::create_directories(Root());
     }
     void TearDown() override { engine.reset(); }
+    /// A fresh engine and registry (for tables of cases that each need a clean start).
+    void Restart() {
+        engine.reset();
+        registry = platform::Registry();
+        SetUp();
+    }
 
     std::string Root() const { return dir / "out"; }
     std::string SettingsFile() const { return dir / "settings/settings.txt"; }
