@@ -79,6 +79,28 @@ TEST_F(Behaviours, BackgroundHoldsStillAtTimeScaleZeroAndSkipsWithoutRenderer) {
     EXPECT_EQ(Offset("A"), (Vector2{0.0f, 0.25f}));
 }
 
+TEST_F(Behaviours, TheScrolledOffsetMovesTheRenderedTexture) {
+    // A 1x2 texture, red above blue, drawn over the whole 1x2 view; half a texture length of scroll swaps them.
+    platform::Image img(1, 2);
+    img.At(0, 0) = {255, 0, 0, 255};
+    img.At(0, 1) = {0, 0, 255, 255};
+    ASSERT_EQ(platform::PngFile::Write(dir / "halves.png", img), "");
+    engine->GetTime().SetFrameDelta(0.5f);
+    LoadScene(WriteScene("scene.json", R"({"display": {"width": 1, "height": 2}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 1}]},
+        {"name": "Sky", "components": [
+          {"type": "SpriteRenderer", "sprite": {"texture": {"path": "halves.png", "wrap": "repeat"}, "pixelsPerUnit": 1},
+           "sharedMaterial": {"texture": "halves.png"}},
+          {"type": "Background", "speed": 0.5}]}]})"));
+    Frame();  // game time 0.5: offset 0.25
+    Frame();  // game time 1.0: offset 0.5
+    EXPECT_EQ(Offset("Sky"), (Vector2{0.0f, 0.5f}));
+    const platform::Image& frame = engine->GetFrameImage();
+    EXPECT_EQ(frame.At(0, 0), (platform::Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(frame.At(0, 1), (platform::Rgba8{255, 0, 0, 255}));
+}
+
 TEST_F(Behaviours, BulletLaunchesAlongItsUpDirectionEachTimeItIsEnabled) {
     engine->GetTime().SetFrameDelta(0.02f);
     Load(R"({"name": "Shot", "rotation": [0, 0, -90], "components": [{"type": "Rigidbody"}, {"type": "Bullet"}]},
