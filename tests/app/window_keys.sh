@@ -6,6 +6,9 @@ shmup=$1
 scene=$2
 out=$3
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+# The X and D-Bus libraries that SDL loads keep a few allocations until exit (some in libraries already
+# unloaded, so they cannot be suppressed by name); the headless tests keep the leak check for our code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$shmup" run "$scene" --window --out "$out" >"$out.stdout" 2>"$out.stderr" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -19,8 +22,12 @@ sleep 0.5
 xdotool key 9
 sleep 0.5
 xdotool key Escape
+if ! timeout 20 tail --pid="$pid" -f /dev/null; then
+    echo "the game did not close within 20 s" >&2
+    kill -9 "$pid" 2>/dev/null || true
+    exit 1
+fi
 status=0
-timeout 20 tail --pid="$pid" -f /dev/null || status=$?
 wait "$pid" || status=$?
 trap - EXIT
 exit "$status"

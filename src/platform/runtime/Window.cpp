@@ -20,7 +20,7 @@ Window::~Window() {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     }
     if (sdlStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();  // also releases what SDL opened for the video system (D-Bus and the like)
     }
 }
 
