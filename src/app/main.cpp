@@ -15,13 +15,14 @@ int main(int argc, char** argv) {
     std::string display;
     auto* runCmd = cli.add_subcommand("run", "Run a scene (headless unless --window)");
     runCmd->add_option("scene", run.scene, "Scene file")->required();
-    auto* framesOpt = runCmd->add_option("--frames", run.frames, "Frames to run (with --window: 0, the default, runs until the window closes)")
-                          ->check(CLI::NonNegativeNumber);
+    auto* framesOpt =
+        runCmd->add_option("--frames", run.frames, "Frames to run (with --window, 0 or none: until it closes)")
+            ->check(CLI::NonNegativeNumber);
     runCmd->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::PositiveNumber);
     runCmd->add_option("--display", display, "Display size WxH, overriding the scene's");
     runCmd->add_option("--out", run.outDir, "Folder for capture files and the final frame");
     runCmd->add_option("--dump", run.dumpFile, "Write the final state as JSON to this file");
-    runCmd->add_option("--input", run.inputFile, "Scripted key presses and scene loads by frame (docs/capture.md)");
+    runCmd->add_option("--input", run.inputFile, "Scripted key presses and scene loads by frame (docs/input-and-window.md)");
     runCmd->add_flag("--save-frames", run.saveFrames, "Also write every frame to OUT/frames/");
     runCmd->add_flag("--window", run.window, "Show the game in a window");
 
