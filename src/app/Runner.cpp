@@ -16,6 +16,7 @@
 #include "platform/runtime/Window.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Files.h"
+#include "platform/services/KeyValueStore.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << platform::Log::LevelName(line.level) << ": " << line.text << "\n";
     });
     engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
+    platform::KeyValueStore::Of(engine);  // read at start, so a damaged settings file is reported up front
     platform::SceneLoader::InstallSceneFactory(engine, registry);
     if (o.display) {
         engine.GetDisplay().SetSize(o.display->first, o.display->second);

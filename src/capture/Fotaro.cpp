@@ -49,7 +49,12 @@ void Fotaro::Start() {
     platform::Engine& engine = GetEngine();
     engine.GetLog().Info("FOTARO EXISTS IN SCENE - DELETE ME BEFORE MAKING FINAL GAME BUILD");
     if (Fotaro* live = fotaro.Get(); live && live != this) {
-        GetScene().Destroy(&GetSceneObject());
+        // A second recorder on the live one's own object goes alone; its object carries the live tool.
+        if (&live->GetSceneObject() == &GetSceneObject()) {
+            GetScene().Destroy(this);
+        } else {
+            GetScene().Destroy(&GetSceneObject());
+        }
         return;
     }
     GetSceneObject().SetSurvivesSceneLoads(true);

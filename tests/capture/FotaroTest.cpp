@@ -160,6 +160,21 @@ TEST_F(FotaroScenario, SecondInstanceAfterASceneLoadRemovesItselfAndTheRecording
     EXPECT_EQ(engine->GetScene().GetName(), "second");
 }
 
+TEST_F(FotaroScenario, ALaterInstanceInTheSameSceneRemovesItsObjectOnly) {
+    LoadScene(WriteScene("scene.json", R"({"objects": [
+        {"name": "First", "components": [{"type": "Fotaro"}, {"type": "Fotaro", "captureFPS": 60}]},
+        {"name": "Second", "components": [{"type": "Fotaro"}]}]})"));
+    Frame();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{kExists, kExists, kExists}));
+    EXPECT_EQ(engine->GetScene().FindObject("Second"), nullptr);
+    platform::SceneObject* first = engine->GetScene().FindObject("First");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetComponents<Fotaro>().size(), 1u);
+    EXPECT_EQ(first->GetComponent<Fotaro>(), Fotaro::fotaro.Get());
+    EXPECT_EQ(Live().captureFPS, 30);
+    EXPECT_TRUE(first->SurvivesSceneLoads());
+}
+
 TEST_F(FotaroScenario, EventsSwitchedOnOnlyBeforeTheStopGiveJustTheEndLines) {
     Load("");
     Frame({"9"});
