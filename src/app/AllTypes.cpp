@@ -1,11 +1,14 @@
 #include "app/AllTypes.h"
 
 #include "actions/misc/MiscActions.h"
+#include "behaviours/BehaviourTypes.h"
 #include "behaviours/GlueBehaviourTypes.h"
+#include "capture/CaptureTypes.h"
 #include "pixelperfect/PixelPerfectTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
+#include "platform/data/UITypes.h"
 #include "platform/services/ShareTypes.h"
 
 namespace app {
@@ -13,10 +16,13 @@ namespace app {
 void RegisterAllTypes(platform::Registry& registry) {
     // The engine's own types first, then each game folder's.
     platform::RegisterPlatformTypes(registry);
+    platform::RegisterUITypes(registry);
     platform::RegisterAudioTypes(registry);
     platform::RegisterShareTypes(registry);
     game::RegisterPixelPerfect(registry);
+    game::RegisterBehaviours(registry);
     game::RegisterGlueBehaviours(registry);
+    game::RegisterCapture(registry);
     game::RegisterMiscActions(registry);
 }
 

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,7 +12,11 @@
 #include "platform/math/TextFormat.h"
 #include "platform/render/PngFile.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/InputScript.h"
+#include "platform/runtime/Window.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/Files.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/LocalAnalytics.h"
 
 namespace app {
@@ -45,6 +50,11 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(o.dt);
+    engine.GetLog().SetSink([&err](const platform::LogLine& line) {
+        err << platform::Log::LevelName(line.level) << ": " << line.text << "\n";
+    });
+    engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
+    platform::KeyValueStore::Of(engine);  // read at start, so a damaged settings file is reported up front
     platform::SceneLoader::InstallSceneFactory(engine, registry);
     engine.GetServices().Set<platform::Analytics>(std::make_unique<platform::LocalAnalytics>());
     if (o.display) {
@@ -58,15 +68,44 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (o.display) {
         engine.GetDisplay().SetSize(o.display->first, o.display->second);
     }
+    platform::InputScript script;
+    if (!o.inputFile.empty()) {
+        if (std::string e = script.Load(o.inputFile); !e.empty()) {
+            err << e << "\n";
+            return 2;
+        }
+    }
     const fs::path outDir(o.outDir);
     if (!EnsureFolder(outDir, err) || (o.saveFrames && !EnsureFolder(outDir / "frames", err))) {
         return 1;
     }
     engine.SetScene(std::move(loaded.scene));
 
+    platform::Window window;
+    if (o.window) {
+        if (std::string e = window.Open("shmup - " + o.scene, engine.GetDisplay().GetWidth(),
+                                        engine.GetDisplay().GetHeight());
+            !e.empty()) {
+            err << e << "\n";
+            return 1;
+        }
+    }
+    // With a window, --frames 0 runs until the window closes.
+    const bool untilClosed = o.window && o.frames == 0;
     int status = 0;
-    for (int frame = 1; frame <= o.frames; ++frame) {
+    for (int frame = 1; untilClosed || frame <= o.frames; ++frame) {
+        if (o.window && !window.PollEvents(engine.GetInput())) {
+            break;
+        }
+        script.BeforeFrame(engine, frame);
         engine.RunFrame();
+        script.AfterFrame(engine, frame);
+        if (o.window) {
+            window.Present(engine.GetFrameImage());
+            // Wall-clock frame time, kept within sane bounds after a stall (a dragged window, a debugger).
+            const float elapsed = window.Pace(engine.GetTime().GetTargetFrameRate());
+            engine.GetTime().SetFrameDelta(std::clamp(elapsed, 0.001f, 0.25f));
+        }
         if (o.saveFrames) {
             const fs::path file = outDir / "frames" / ("frame_" + platform::FormatPadded(frame, 5) + ".png");
             if (std::string e = platform::PngFile::Write(file.string(), engine.GetFrameImage()); !e.empty()) {
@@ -75,7 +114,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
                 break;
             }
         }
-        if (o.progress) {
+        if (o.progress && !untilClosed) {
             err << "\rframe " << frame << "/" << o.frames << std::flush;
         }
     }

@@ -14,9 +14,9 @@ struct RunOptions {
     std::optional<std::pair<int, int>> display;  ///< overrides the scene's display size
     std::string outDir = ".";
     std::string dumpFile;    ///< empty: no dump
-    std::string inputFile;   ///< scripted key presses by frame (empty: none)
+    std::string inputFile;   ///< scripted key presses by frame (empty: none); format in InputScript.h
     bool saveFrames = false; ///< also write every frame under OUT/frames/
-    bool window = false;
+    bool window = false;     ///< show the frames in a window; frames 0 then means until it closes
     bool progress = false;   ///< show progress on the terminal
 };
 

@@ -15,12 +15,14 @@ int main(int argc, char** argv) {
     std::string display;
     auto* runCmd = cli.add_subcommand("run", "Run a scene (headless unless --window)");
     runCmd->add_option("scene", run.scene, "Scene file")->required();
-    runCmd->add_option("--frames", run.frames, "Frames to run")->check(CLI::NonNegativeNumber);
+    auto* framesOpt =
+        runCmd->add_option("--frames", run.frames, "Frames to run (with --window, 0 or none: until it closes)")
+            ->check(CLI::NonNegativeNumber);
     runCmd->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::PositiveNumber);
     runCmd->add_option("--display", display, "Display size WxH, overriding the scene's");
     runCmd->add_option("--out", run.outDir, "Folder for capture files and the final frame");
     runCmd->add_option("--dump", run.dumpFile, "Write the final state as JSON to this file");
-    runCmd->add_option("--input", run.inputFile, "Scripted key presses by frame");
+    runCmd->add_option("--input", run.inputFile, "Scripted key presses and scene loads by frame (docs/input-and-window.md)");
     runCmd->add_flag("--save-frames", run.saveFrames, "Also write every frame to OUT/frames/");
     runCmd->add_flag("--window", run.window, "Show the game in a window");
 
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
             run.display = std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+        }
+        if (run.window && framesOpt->count() == 0) {
+            run.frames = 0;
         }
         run.progress = isatty(STDERR_FILENO) != 0;
         return app::RunScene(run, std::cout, std::cerr);

@@ -67,6 +67,15 @@ float Edge(const ScreenVertex& a, const ScreenVertex& b, float px, float py) {
     return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
+// The same value, negated exactly, for both walking directions of an edge: two triangles that share an edge
+// then never both reject a pixel along it (Edge(a, b) and Edge(b, a) round differently).
+float SharedEdge(const ScreenVertex& a, const ScreenVertex& b, float px, float py) {
+    if (a.y < b.y || (a.y == b.y && a.x < b.x)) {
+        return Edge(a, b, px, py);
+    }
+    return -Edge(b, a, px, py);
+}
+
 // Pixels exactly on an edge belong to one of the two triangles sharing it: the one that walks the edge with
 // positive dy (or, for horizontal edges, positive dx).
 bool OwnsEdge(const ScreenVertex& a, const ScreenVertex& b) {
@@ -98,9 +107,9 @@ void DrawTriangle(Image& target, ScreenVertex v0, ScreenVertex v1, ScreenVertex 
         const float py = static_cast<float>(y) + 0.5f;
         for (int32_t x = x0; x <= x1; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
-            const float w0 = Edge(v1, v2, px, py);
-            const float w1 = Edge(v2, v0, px, py);
-            const float w2 = Edge(v0, v1, px, py);
+            const float w0 = SharedEdge(v1, v2, px, py);
+            const float w1 = SharedEdge(v2, v0, px, py);
+            const float w2 = SharedEdge(v0, v1, px, py);
             if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) {
                 continue;
             }

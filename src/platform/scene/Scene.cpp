@@ -191,6 +191,20 @@ void Scene::Activate() {
 
 void Scene::TransferSurvivors(Scene& next) {
     CompactRegistries();
+    // A survivor below a parent that does not survive leaves its parent first (keeping its world pose),
+    // so that it is not lost with the parent.
+    for (SceneObject* o : GetObjects()) {
+        if (!o->SurvivesSceneLoads() || !o->GetParent()) {
+            continue;
+        }
+        bool ancestorSurvives = false;
+        for (SceneObject* a = o->GetParent(); a; a = a->GetParent()) {
+            ancestorSurvives = ancestorSurvives || a->SurvivesSceneLoads();
+        }
+        if (!ancestorSurvives) {
+            o->SetParent(nullptr, true);
+        }
+    }
     std::vector<SceneObject*> moving;
     for (SceneObject* root : GetRootObjects()) {
         if (root->SurvivesSceneLoads()) {

@@ -47,7 +47,8 @@ public:
     /// "Parent/Child" names from the root down.
     std::string GetPath() const;
 
-    /// Whether the object (and so its descendants) is kept when another scene is loaded.
+    /// Whether the object (and so its descendants) is kept when another scene is loaded. A surviving child
+    /// of an object that does not survive leaves its parent at the load, keeping its world pose.
     bool SurvivesSceneLoads() const { return survivesSceneLoads_; }
     void SetSurvivesSceneLoads(bool survive) { survivesSceneLoads_ = survive; }
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "platform/runtime/Engine.h"
+
 namespace platform {
 namespace {
 
@@ -28,5 +30,7 @@ private:
 
 std::unique_ptr<Clock> Clock::System() { return std::make_unique<SystemClock>(); }
 std::unique_ptr<Clock> Clock::Fixed(LocalDateTime moment) { return std::make_unique<FixedClock>(moment); }
+
+Clock& Clock::Of(Engine& engine) { return engine.GetServices().GetOrCreate<Clock>([] { return System(); }); }
 
 } // namespace platform

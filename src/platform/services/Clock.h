@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class Engine;
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -16,6 +18,9 @@ public:
     static std::unique_ptr<Clock> System();
     /// Always the same moment.
     static std::unique_ptr<Clock> Fixed(LocalDateTime moment);
+    /// The engine's clock: the installed one (tests fix the date through Services::Set<Clock>), else the
+    /// system's, installed on first use.
+    static Clock& Of(Engine& engine);
 };
 
 } // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+/// Inert placeholder that scenes carry; it does nothing.
+
+#include "platform/scene/Behaviour.h"
+
+namespace game {
+
+class IncrementRenderQueue : public platform::Behaviour {};
+
+} // namespace game

@@ -1,0 +1,118 @@
+#include "platform/runtime/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Input.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+std::string InputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return path + ": cannot open the input script";
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string folder = fs::path(path).parent_path().string();
+    return Parse(buffer.str(), path, folder.empty() ? "." : folder);
+}
+
+std::string InputScript::Parse(const std::string& text, const std::string& file, const std::string& folder) {
+    commands_.clear();
+    std::string problems;
+    auto problem = [&](int line, const std::string& what) {
+        problems += file + ":" + std::to_string(line) + ": " + what + "\n";
+    };
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.pop_back();
+        }
+        const size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') {
+            continue;
+        }
+        std::istringstream words(raw.substr(first));
+        std::string frameText, verb;
+        words >> frameText >> verb;
+        std::string rest;
+        std::getline(words, rest);
+        const size_t b = rest.find_first_not_of(" \t");
+        const size_t e = rest.find_last_not_of(" \t");
+        rest = b == std::string::npos ? std::string() : rest.substr(b, e - b + 1);
+
+        Command c;
+        c.line = lineNumber;
+        const auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), c.frame);
+        if (ec != std::errc() || ptr != frameText.data() + frameText.size() || c.frame < 1) {
+            problem(lineNumber, "expected a frame number of 1 or more first, got \"" + frameText + "\"");
+            continue;
+        }
+        if (verb == "key") {
+            if (rest.empty()) {
+                problem(lineNumber, "\"key\" needs a key name");
+                continue;
+            }
+            if (!Input::IsKnownKey(rest)) {
+                problem(lineNumber, "unknown key name \"" + rest + "\"");
+                continue;
+            }
+            c.kind = Kind::Key;
+            c.argument = Input::Normalize(rest);
+        } else if (verb == "load") {
+            if (rest.empty()) {
+                problem(lineNumber, "\"load\" needs a scene file");
+                continue;
+            }
+            c.kind = Kind::Load;
+            // Absolute, so that it does not resolve against the current scene's folder instead.
+            std::error_code fsError;
+            const fs::path full = fs::path(rest).is_absolute() ? fs::path(rest) : fs::path(folder) / rest;
+            c.argument = fs::absolute(full, fsError).lexically_normal().string();
+        } else {
+            problem(lineNumber, "unknown command \"" + verb + "\" (expected key or load)");
+            continue;
+        }
+        commands_.push_back(std::move(c));
+    }
+    std::stable_sort(commands_.begin(), commands_.end(),
+                     [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    if (!problems.empty()) {
+        problems.pop_back();
+        commands_.clear();
+    }
+    return problems;
+}
+
+void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
+    for (const Command& c : commands_) {
+        if (c.frame != frame) {
+            continue;
+        }
+        if (c.kind == Kind::Key) {
+            engine.GetInput().PressKey(c.argument);
+        } else {
+            engine.RequestSceneLoad(c.argument);
+        }
+    }
+}
+
+void InputScript::AfterFrame(Engine& engine, int64_t frame) {
+    for (const Command& c : commands_) {
+        if (c.frame == frame && c.kind == Kind::Key) {
+            engine.GetInput().ReleaseKey(c.argument);
+        }
+    }
+}
+
+} // namespace platform

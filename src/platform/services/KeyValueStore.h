@@ -1,0 +1,47 @@
+#pragma once
+/// Persistent text keys and values, kept in one file (settings.txt in the settings folder by default). The
+/// file is read once at start and replaced atomically on every write, so a value set in one run is there
+/// in the next and a crash never leaves a half-written file.
+///
+/// File form: one entry per line, "key=value", with "\\" for a backslash, "\n" and "\r" for line breaks and
+/// "\e" for "=" in keys and values. Lines without "=" are skipped.
+
+#include <map>
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+class KeyValueStore {
+public:
+    /// Reads `file` when it exists.
+    explicit KeyValueStore(std::string file);
+
+    /// The engine's instance, created on first use on the default file (any problem reading it is
+    /// logged as a warning).
+    static KeyValueStore& Of(Engine& engine);
+    /// settings.txt in SettingsFolder::Path().
+    static std::string DefaultFile();
+
+    bool Has(const std::string& key) const { return values_.count(key) > 0; }
+    /// The value, or `fallback` when the key was never set.
+    std::string Get(const std::string& key, const std::string& fallback = {}) const;
+    /// Sets the value in memory and writes the whole file. Returns an empty string on success, otherwise
+    /// "PATH: reason" (the value stays set in memory).
+    std::string Set(const std::string& key, const std::string& value);
+
+    const std::string& GetFile() const { return file_; }
+    /// Problem met while reading the file at start (empty when none).
+    const std::string& GetLoadProblem() const { return loadProblem_; }
+
+    static std::string Escape(const std::string& text);
+    static std::string Unescape(const std::string& text);
+
+private:
+    std::string file_;
+    std::map<std::string, std::string> values_;
+    std::string loadProblem_;
+};
+
+} // namespace platform

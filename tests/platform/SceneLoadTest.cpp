@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "../support/EngineFixture.h"
+#include "platform/scene/Scene.h"
+
+// Scene loads during a run: survivors (also ones below a parent that does not survive), the scene clock.
+class SceneLoads : public testsupport::EngineFixture {};
+
+TEST_F(SceneLoads, SurvivorsMoveIntoTheNextSceneAndTheSceneClockRestarts) {
+    LoadScene(WriteScene("a.json", R"({"objects": [
+        {"name": "Root", "surviveSceneLoads": true, "children": [{"name": "RootChild"}]},
+        {"name": "Holder", "position": [5, 0, 0], "children": [
+            {"name": "Kept", "surviveSceneLoads": true, "position": [1, 2, 3]}, {"name": "Lost"}]},
+        {"name": "Gone"}]})"));
+    const std::string b = WriteScene("b.json", R"({"objects": [{"name": "InB"}]})");
+    engine->GetTime().SetFrameDelta(0.5f);
+    Frame();
+    engine->RequestSceneLoad(b);
+    Frame();
+    EXPECT_EQ(engine->GetScene().GetName(), "b");
+    EXPECT_FLOAT_EQ(engine->GetTime().GetTimeSinceSceneLoad(), 0.0f);
+    EXPECT_FLOAT_EQ(engine->GetTime().GetTime(), 1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(engine->GetTime().GetTimeSinceSceneLoad(), 0.5f);
+
+    std::vector<std::string> names;
+    for (platform::SceneObject* o : engine->GetScene().GetObjects()) {
+        names.push_back(o->GetName());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"InB", "Kept", "Root", "RootChild"}));
+    platform::SceneObject* kept = engine->GetScene().FindObject("Kept");
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->GetTransform().GetPosition(), (platform::Vector3{6, 2, 3}));
+    EXPECT_EQ(&kept->GetScene(), &engine->GetScene());
+}
+
+TEST_F(SceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
+    LoadScene(WriteScene("a.json", R"({"objects": [{"name": "A"}]})"));
+    const std::string bad = WriteScene("bad.json", R"({"objects": 3})");
+    engine->RequestSceneLoad(bad);
+    Frame();
+    EXPECT_EQ(engine->GetScene().GetName(), "a");
+    EXPECT_EQ(Lines(platform::LogLevel::Error),
+              (std::vector<std::string>{bad + ": /objects: expected an array of objects, got an integer"}));
+}
