@@ -2,7 +2,7 @@
 """Draws the demo's pixel art and writes it as small PNG files (standard library only).
 
 Each sprite is a list of text rows; every character is one pixel, looked up in PALETTE ('.' is transparent).
-Run it again after changing a sprite: python3 scripts/make_art.py
+Run it again after changing a sprite: python3 scripts/make-demo-art.py
 """
 import os
 import struct
@@ -91,6 +91,27 @@ SPRITES = {
         '.s.',
         'sws',
         '.s.',
+    ],
+    # 9 x 9, odd: a spinning pickup
+    'diamond': [
+        '....k....',
+        '...kck...',
+        '..kcwck..',
+        '.kcwcbck.',
+        'kcwcbcbck',
+        '.kcbcbck.',
+        '..kcbck..',
+        '...kck...',
+        '....k....',
+    ],
+    # 3 x 6: a launched shot
+    'shot': [
+        '.w.',
+        'wyw',
+        'yoy',
+        'yoy',
+        '.o.',
+        '.r.',
     ],
     # 2 x 2: a marker that shows sub-pixel motion
     'marker': [
