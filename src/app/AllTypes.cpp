@@ -2,11 +2,13 @@
 
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
+#include "platform/tween/TweenTypes.h"
 
 namespace app {
 
 void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
+    platform::RegisterTweenTypes(registry);
 }
 
 } // namespace app
