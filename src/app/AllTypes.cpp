@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "actions/tween/TweenActions.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/tween/TweenTypes.h"
@@ -9,6 +10,7 @@ namespace app {
 void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
     platform::RegisterTweenTypes(registry);
+    game::RegisterTweenActions(registry);
 }
 
 } // namespace app
