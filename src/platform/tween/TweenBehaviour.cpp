@@ -1,5 +1,6 @@
 #include "platform/tween/TweenBehaviour.h"
 
+#include "platform/fsm/StateMachine.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -23,6 +24,19 @@ void TweenBehaviour::Start() {
     s.loopType = loopType;
     s.ease = ease;
     s.autoplay = autoplay;
+    // Looked up on arrival, so that machines and targets made or destroyed since are seen as they are.
+    const bool ownObject = !eventTarget;
+    auto send = [this, ownObject](const std::string& event) {
+        SceneObject* to = ownObject ? &GetSceneObject() : eventTarget.Get();
+        if (event.empty() || to == nullptr) {
+            return;  // no event, or the object it was meant for is gone
+        }
+        for (StateMachine* m : to->GetComponents<StateMachine>()) {
+            m->SendEvent(event);
+        }
+    };
+    s.onComplete = [send, this] { send(endEvent); };
+    s.onReachStart = [send, this] { send(startEvent); };
     tween_ = GetScene().GetSystem<TweenSystem>().Add(std::move(s));
 }
 

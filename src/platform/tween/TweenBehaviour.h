@@ -1,6 +1,7 @@
 #pragma once
 /// A tween set up in a scene file (type "Tween"): on Start it adds one tween to the scene's TweenSystem,
-/// animating `target` (or its own object); destroying the component kills the tween.
+/// animating `target` (or its own object); destroying the component kills the tween. It can tell state
+/// machines when the tween arrives at its end or, playing backwards, at its start.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     bool fromCurrent = true;
     bool isLocal = false;
     bool autoplay = true;
+    std::string endEvent;        ///< sent on arrival at the end; empty: none
+    std::string startEvent;      ///< sent on arrival back at the start; empty: none
+    Ref<SceneObject> eventTarget;  ///< whose state machines get the events; none: this object
 
     void Start() override;
     void OnDestroy() override;

@@ -42,6 +42,7 @@ struct TweenSettings {
     bool autoKill = false;             ///< removed once it plays to its end; kept by default so it can replay
     std::function<void(float)> onUpdate;  ///< Float: every new value
     std::function<void()> onComplete;     ///< when playing forward reaches the end
+    std::function<void()> onReachStart;   ///< when playing backwards reaches the start
 };
 
 } // namespace platform

@@ -88,12 +88,14 @@ void TweenSystem::Update(float dt) {
             t->Apply();
         }
         if (arrival == TweenPlayback::Arrival::End) {
-            if (t->settings_.onComplete) {
-                t->settings_.onComplete();
-            }
             if (t->settings_.autoKill) {
                 t->killed_ = true;
             }
+            if (t->settings_.onComplete) {
+                t->settings_.onComplete();
+            }
+        } else if (arrival == TweenPlayback::Arrival::Start && t->settings_.onReachStart) {
+            t->settings_.onReachStart();
         }
     }
 }

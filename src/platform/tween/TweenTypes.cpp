@@ -69,6 +69,11 @@ void RegisterTweenTypes(Registry& registry) {
         .Field("fromCurrent", &T::fromCurrent, "Start from the target's value when the tween starts.")
         .Field("isLocal", &T::isLocal, "Move and rotate in the parent's coordinates.")
         .Field("autoplay", &T::autoplay, "Play at once (after the delay); otherwise wait for a play control.")
+        .Field("endEvent", &T::endEvent, "Event sent to the state machines of eventTarget when the tween plays to "
+                                         "its end; empty: none.")
+        .Field("startEvent", &T::startEvent, "Event sent when the tween, playing backwards, arrives at its start; "
+                                             "empty: none.")
+        .Field("eventTarget", &T::eventTarget, "Object whose state machines get the events; none: this object.")
         .Property<bool>("playing", state([](const Tween& t) { return t.GetState().playing; }), nullptr)
         .Property<bool>("complete", state([](const Tween& t) { return t.GetState().complete; }), nullptr)
         .Property<bool>("backwards", state([](const Tween& t) { return t.GetState().backwards; }), nullptr)
