@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,18 +23,18 @@ using TweenArg = std::variant<Ref<SceneObject>, Vector3, float, bool, std::strin
 class TweenArgs {
 public:
     /// Adds the entry or replaces the value under `key`.
-    void Set(const std::string& key, TweenArg value);
+    void Set(std::string_view key, TweenArg value);
     /// Removes the entry; no-op when absent.
-    void Remove(const std::string& key);
+    void Remove(std::string_view key);
     void Clear() { entries_.clear(); }
-    bool Has(const std::string& key) const { return Find(key) != nullptr; }
+    bool Has(std::string_view key) const { return Find(key) != nullptr; }
     /// The value under `key`, or nullptr. Valid until the table changes.
-    const TweenArg* Find(const std::string& key) const;
+    const TweenArg* Find(std::string_view key) const;
     size_t Size() const { return entries_.size(); }
 
     /// The value under `key` when it holds that type; nullopt when absent or of another type.
     template <class T>
-    std::optional<T> Get(const std::string& key) const {
+    std::optional<T> Get(std::string_view key) const {
         if (const TweenArg* v = Find(key)) {
             if (const T* t = std::get_if<T>(v)) {
                 return *t;
