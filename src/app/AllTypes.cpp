@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "actions/misc/MiscActions.h"
 #include "actions/tween/TweenActions.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
@@ -10,6 +11,7 @@ namespace app {
 void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
     platform::RegisterTweenTypes(registry);
+    game::RegisterMiscActions(registry);
     game::RegisterTweenActions(registry);
 }
 
