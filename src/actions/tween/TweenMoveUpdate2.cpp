@@ -1,5 +1,6 @@
 #include "actions/tween/TweenMoveUpdate2.h"
 
+#include "actions/tween/UpdatePhase.h"
 #include "platform/tween/TweenUpdate.h"
 
 namespace game {
@@ -22,13 +23,7 @@ void TweenMoveUpdate2::Reset() {
     axis = AxisRestriction::none;
 }
 
-void TweenMoveUpdate2::OnPrepare() {
-    if (updateCall == UpdateCallType::LatePhase) {
-        RequestLateUpdate();
-    } else if (updateCall == UpdateCallType::FixedPhase) {
-        RequestFixedUpdate();
-    }
-}
+void TweenMoveUpdate2::OnPrepare() { RequestPhase(*this, updateCall); }
 
 std::optional<TweenArg> TweenMoveUpdate2::TargetPosition(bool atEntry) const {
     if (transformPosition.IsNone()) {

@@ -1,5 +1,6 @@
 #include "actions/tween/TweenRotateUpdate2.h"
 
+#include "actions/tween/UpdatePhase.h"
 #include "platform/tween/TweenUpdate.h"
 
 namespace game {
@@ -17,13 +18,7 @@ void TweenRotateUpdate2::Reset() {
     updateCall = UpdateCallType::RegularPhase;
 }
 
-void TweenRotateUpdate2::OnPrepare() {
-    if (updateCall == UpdateCallType::LatePhase) {
-        RequestLateUpdate();
-    } else if (updateCall == UpdateCallType::FixedPhase) {
-        RequestFixedUpdate();
-    }
-}
+void TweenRotateUpdate2::OnPrepare() { RequestPhase(*this, updateCall); }
 
 std::optional<TweenArg> TweenRotateUpdate2::TargetRotation() const {
     if (transformRotation.IsNone()) {
