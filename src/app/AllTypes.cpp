@@ -1,6 +1,7 @@
 #include "app/AllTypes.h"
 
 #include "actions/misc/MiscActions.h"
+#include "actions/tween/TweenActions.h"
 #include "behaviours/BehaviourTypes.h"
 #include "behaviours/GlueBehaviourTypes.h"
 #include "capture/CaptureTypes.h"
@@ -10,6 +11,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/UITypes.h"
 #include "platform/services/ShareTypes.h"
+#include "platform/tween/TweenTypes.h"
 
 namespace app {
 
@@ -19,11 +21,14 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterUITypes(registry);
     platform::RegisterAudioTypes(registry);
     platform::RegisterShareTypes(registry);
+    platform::RegisterTweenTypes(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterBehaviours(registry);
     game::RegisterGlueBehaviours(registry);
     game::RegisterCapture(registry);
     game::RegisterMiscActions(registry);
+    game::RegisterTweenActions(registry);
+    game::RegisterTweenActions(registry);
 }
 
 } // namespace app
