@@ -28,7 +28,6 @@ void RegisterAllTypes(platform::Registry& registry) {
     game::RegisterCapture(registry);
     game::RegisterMiscActions(registry);
     game::RegisterTweenActions(registry);
-    game::RegisterTweenActions(registry);
 }
 
 } // namespace app

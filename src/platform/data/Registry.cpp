@@ -1,5 +1,8 @@
 #include "platform/data/Registry.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
 
 const FieldInfo* TypeInfo::FindField(const std::string& field) const {
@@ -12,6 +15,11 @@ const FieldInfo* TypeInfo::FindField(const std::string& field) const {
 }
 
 TypeInfo& Registry::Add(TypeInfo info) {
+    if (byName_.count(info.name)) {
+        // A programmer mistake (a type registered twice), not bad data: stop before files load ambiguously.
+        std::fprintf(stderr, "type \"%s\" is registered twice\n", info.name.c_str());
+        std::abort();
+    }
     types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
     TypeInfo& t = *types_.back();
     byName_[t.name] = &t;
