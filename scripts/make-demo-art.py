@@ -121,6 +121,48 @@ SPRITES = {
 }
 
 
+def boss():
+    """A 32 x 32 boss: a round hull with an eye, drawn from distances to its centre."""
+    rows = []
+    for y in range(32):
+        row = ''
+        for x in range(32):
+            dx, dy = x - 15.5, y - 15.5
+            d2 = dx * dx + dy * dy
+            if d2 > 15.5 * 15.5:
+                c = '.'
+            elif d2 > 14 * 14:
+                c = 'k'
+            elif dx * dx + (dy + 3) * (dy + 3) < 5 * 5:
+                c = 'y' if dx * dx + (dy + 3) * (dy + 3) > 2 * 2 else 'k'
+            elif abs(dy - 7) < 1.5 and abs(dx) < 9:
+                c = 'o'
+            else:
+                c = 'p' if (x + y) % 7 else 'r'
+            row += c
+        rows.append(row)
+    return rows
+
+
+def banner():
+    """A 96 x 16 banner: a framed strip with a row of chevrons."""
+    rows = []
+    for y in range(16):
+        row = ''
+        for x in range(96):
+            if y in (0, 15) or x in (0, 95):
+                c = 'k'
+            elif y in (1, 14) or x in (1, 94):
+                c = 'y'
+            elif abs((x % 12) - 6) + abs(y - 7.5) < 5:
+                c = 'w'
+            else:
+                c = 'r'
+            row += c
+        rows.append(row)
+    return rows
+
+
 def background_tile():
     """A 32 x 32 tile of night sky with a few stars; repeats seamlessly."""
     rows = []
@@ -161,6 +203,8 @@ def main():
     for name, rows in SPRITES.items():
         write_png(os.path.join(out, name + '.png'), rows)
     write_png(os.path.join(out, 'sky.png'), background_tile())
+    write_png(os.path.join(out, 'boss.png'), boss())
+    write_png(os.path.join(out, 'banner.png'), banner())
 
 
 if __name__ == '__main__':
