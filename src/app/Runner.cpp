@@ -43,6 +43,47 @@ bool EnsureFolder(const fs::path& folder, std::ostream& err) {
     return true;
 }
 
+// Type.Operation of every call command must name a registered entry point.
+std::string CheckCalls(const platform::InputScript& script, const Registry& registry) {
+    std::string problems;
+    for (const auto& c : script.GetCommands()) {
+        if (c.kind != platform::InputScript::Kind::Call) {
+            continue;
+        }
+        const std::string type = c.argument.substr(0, c.argument.find('.'));
+        const std::string operation = c.argument.substr(c.argument.find('.') + 1);
+        const platform::TypeInfo* info = registry.Find(type);
+        if (!info) {
+            problems += script.Where(c) + "unknown type \"" + type + "\"\n";
+        } else if (!info->FindEntryPoint(operation)) {
+            problems += script.Where(c) + type + " has no operation \"" + operation + "\" that scripts may call\n";
+        }
+    }
+    return problems;
+}
+
+std::string CallEntryPoint(Engine& engine, const Registry& registry, const platform::InputScript::Command& c) {
+    const std::string type = c.argument.substr(0, c.argument.find('.'));
+    const platform::TypeInfo* info = registry.Find(type);
+    const platform::EntryPoint* entry = info ? info->FindEntryPoint(c.argument.substr(c.argument.find('.') + 1)) : nullptr;
+    if (!entry) {
+        return "unknown operation " + c.argument;
+    }
+    for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
+        if (o->GetName() != c.object && o->GetPath() != c.object) {
+            continue;
+        }
+        for (const auto& component : o->GetComponentList()) {
+            if (!component->IsDestroyed() && std::type_index(typeid(*component)) == info->type) {
+                entry->call(info->asType(*component));
+                return {};
+            }
+        }
+        return "object \"" + c.object + "\" has no " + type;
+    }
+    return "no object \"" + c.object + "\" in the scene";
+}
+
 } // namespace
 
 int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
@@ -74,6 +115,13 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             err << e << "\n";
             return 2;
         }
+        if (std::string e = CheckCalls(script, registry); !e.empty()) {
+            err << e;
+            return 2;
+        }
+        script.SetCallHandler([&registry](Engine& e, const platform::InputScript::Command& c) {
+            return CallEntryPoint(e, registry, c);
+        });
     }
     const fs::path outDir(o.outDir);
     if (!EnsureFolder(outDir, err) || (o.saveFrames && !EnsureFolder(outDir / "frames", err))) {
@@ -168,6 +216,11 @@ int ListTypes(std::ostream& out) {
         out << ")\n";
         if (!t->description.empty()) {
             out << "  " << t->description << "\n";
+        }
+        for (const auto& e : t->entryPoints) {
+            out << "  " << e.name << "(): operation scripts may call";
+            if (!e.help.empty()) out << " - " << e.help;
+            out << "\n";
         }
         for (const auto& f : t->fields) {
             out << "  " << f.name << ": " << f.typeName;

@@ -10,6 +10,8 @@ void RegisterCapture(platform::Registry& registry) {
         .Category("Capture")
         .Description("Developer capture tool: screenshots and frame sequences for trailers. Remove before a "
                      "release build.")
+        .Entry("StartRecording", &Fotaro::StartRecording, "Start a recording.")
+        .Entry("StopRecording", &Fotaro::StopRecording, "Stop the recording.")
         .Field("captureFPS", &Fotaro::captureFPS, "Game-time frames per second while recording (below 1: 30).")
         .Field("captureScale", &Fotaro::captureScale, "Images are this many times the screen size.")
         .Field("recordKey", &Fotaro::recordKey, "Key that starts and stops a recording.")

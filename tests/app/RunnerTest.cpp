@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "../support/TempDir.h"
 #include "platform/render/PngFile.h"
@@ -73,4 +76,37 @@ TEST(Runner, CheckListsEveryProblemWithItsPointer) {
     o.outDir = dir / "out";
     EXPECT_EQ(app::RunScene(o, out, err), 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+TEST(Runner, InputScriptsCallPublicOperations) {
+    TempDir dir;
+    const std::string scene = dir.Write("share.json", R"({
+        "objects": [
+          {"name": "Menu", "components": [
+            {"type": "StateMachine", "name": "Menu", "events": ["shared"], "states": [
+              {"name": "Waiting", "transitions": {"shared": "Thanks"}}, {"name": "Thanks"}]},
+            {"type": "bakReplayKit", "StateMachineToReceiveEvent": "Menu"},
+            {"type": "ShareSimulation", "destinations": ["mail"], "answerAfterFrames": 2}]}
+        ]})");
+    app::RunOptions o;
+    o.scene = scene;
+    o.frames = 8;
+    o.outDir = dir / "out";
+    o.dumpFile = dir / "dump.json";
+    o.inputFile = dir.Write("share.input", "3 call bakReplayKit.ShareIt Menu\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
+    std::ifstream in(o.dumpFile);
+    const auto dump = nlohmann::json::parse(in);
+    EXPECT_NE(dump.dump().find("\"activeState\":\"Thanks\""), std::string::npos);
+
+    o.inputFile = dir.Write("bad.input", "3 call bakReplayKit.Nope Menu\n4 call Nothing.ShareIt Menu\n5 call ShareIt\n");
+    std::ostringstream err2;
+    EXPECT_EQ(app::RunScene(o, out, err2), 2);
+    EXPECT_NE(err2.str().find("bad.input:3: \"call\" needs Type.Operation and an object"), std::string::npos) << err2.str();
+    o.inputFile = dir.Write("bad2.input", "3 call bakReplayKit.Nope Menu\n4 call Nothing.ShareIt Menu\n");
+    std::ostringstream err3;
+    EXPECT_EQ(app::RunScene(o, out, err3), 2);
+    EXPECT_NE(err3.str().find("bad2.input:1: bakReplayKit has no operation \"Nope\""), std::string::npos) << err3.str();
+    EXPECT_NE(err3.str().find("bad2.input:2: unknown type \"Nothing\""), std::string::npos) << err3.str();
 }

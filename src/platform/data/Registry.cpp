@@ -14,6 +14,15 @@ const FieldInfo* TypeInfo::FindField(const std::string& field) const {
     return nullptr;
 }
 
+const EntryPoint* TypeInfo::FindEntryPoint(const std::string& entryPoint) const {
+    for (const auto& e : entryPoints) {
+        if (e.name == entryPoint) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
 TypeInfo& Registry::Add(TypeInfo info) {
     if (byName_.count(info.name)) {
         // A programmer mistake (a type registered twice), not bad data: stop before files load ambiguously.

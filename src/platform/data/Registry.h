@@ -37,12 +37,20 @@ struct FieldInfo {
     std::function<bool(const void* object)> isUnset;
 };
 
+/// A public operation of a type with no parameters, callable from input scripts ("FRAME call Type.Name OBJECT").
+struct EntryPoint {
+    std::string name;
+    std::string help;
+    std::function<void(void* object)> call;
+};
+
 struct TypeInfo {
     std::string name;
     TypeKind kind = TypeKind::Component;
     std::string category;
     std::string description;
     std::vector<FieldInfo> fields;
+    std::vector<EntryPoint> entryPoints;
     std::type_index type = typeid(void);
 
     /// Components: adds one to an object and returns it as the registered type (void* of T*).
@@ -59,6 +67,7 @@ struct TypeInfo {
     std::function<void(const void* object, json& out)> customDump;
 
     const FieldInfo* FindField(const std::string& field) const;
+    const EntryPoint* FindEntryPoint(const std::string& entryPoint) const;
 };
 
 class Registry {
@@ -141,6 +150,13 @@ public:
         }
         f.dump = [get](const void* obj) { return FieldTraits<M>::Dump(get(*static_cast<const T*>(obj))); };
         info_->fields.push_back(std::move(f));
+        return *this;
+    }
+    /// A public operation without parameters that scripts may call.
+    template <class C>
+    TypeBuilder& Entry(const std::string& name, void (C::*method)(), std::string help = {}) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to the type or a base of it");
+        info_->entryPoints.push_back({name, std::move(help), [method](void* obj) { (static_cast<T*>(obj)->*method)(); }});
         return *this;
     }
     TypeInfo& Info() { return *info_; }

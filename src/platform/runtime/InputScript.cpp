@@ -26,6 +26,7 @@ std::string InputScript::Load(const std::string& path) {
 
 std::string InputScript::Parse(const std::string& text, const std::string& file, const std::string& folder) {
     commands_.clear();
+    file_ = file;
     std::string problems;
     auto problem = [&](int line, const std::string& what) {
         problems += file + ":" + std::to_string(line) + ": " + what + "\n";
@@ -79,8 +80,24 @@ std::string InputScript::Parse(const std::string& text, const std::string& file,
             std::error_code fsError;
             const fs::path full = fs::path(rest).is_absolute() ? fs::path(rest) : fs::path(folder) / rest;
             c.argument = fs::absolute(full, fsError).lexically_normal().string();
+        } else if (verb == "call") {
+            std::istringstream callWords(rest);
+            std::string target;
+            callWords >> target;
+            std::string object;
+            std::getline(callWords, object);
+            const size_t ob = object.find_first_not_of(" \t");
+            object = ob == std::string::npos ? std::string() : object.substr(ob);
+            const size_t dot = target.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == target.size() || object.empty()) {
+                problem(lineNumber, "\"call\" needs Type.Operation and an object, e.g. call bakReplayKit.ShareIt Menu");
+                continue;
+            }
+            c.kind = Kind::Call;
+            c.argument = target;
+            c.object = object;
         } else {
-            problem(lineNumber, "unknown command \"" + verb + "\" (expected key or load)");
+            problem(lineNumber, "unknown command \"" + verb + "\" (expected key, load or call)");
             continue;
         }
         commands_.push_back(std::move(c));
@@ -101,8 +118,12 @@ void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
         }
         if (c.kind == Kind::Key) {
             engine.GetInput().PressKey(c.argument);
-        } else {
+        } else if (c.kind == Kind::Load) {
             engine.RequestSceneLoad(c.argument);
+        } else if (!callHandler_) {
+            engine.GetLog().Error(Where(c) + "calls are not supported here");
+        } else if (std::string e = callHandler_(engine, c); !e.empty()) {
+            engine.GetLog().Error(Where(c) + e);
         }
     }
 }

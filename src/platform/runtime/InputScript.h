@@ -4,10 +4,14 @@
 /// One command per line, blank lines and lines starting with "#" ignored, words separated by spaces:
 ///   FRAME key NAME     NAME goes down in frame FRAME (a key name of Input, e.g. 9, 0, a, space, left shift)
 ///   FRAME load SCENE   the scene file SCENE (relative to the script's folder) loads at the end of FRAME
+///   FRAME call Type.Operation OBJECT
+///                      calls a public operation of the first component of that type on OBJECT (a name or a
+///                      "Parent/Child" path) just before FRAME runs, e.g. 200 call bakReplayKit.ShareIt Menu
 /// Frames count from 1, the first frame of the run. Each pressed key is released after its frame, so the
 /// same key can go down again in the next frame. Bad lines are reported as "FILE:LINE: problem".
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,13 +21,19 @@ class Engine;
 
 class InputScript {
 public:
-    enum class Kind { Key, Load };
+    enum class Kind { Key, Load, Call };
     struct Command {
         int64_t frame = 0;
         Kind kind = Kind::Key;
-        std::string argument;  ///< key name, or scene path as resolved against the script's folder
+        std::string argument;  ///< key name, scene path resolved against the script's folder, or Type.Operation
+        std::string object;    ///< for calls: the object's name or path
         int line = 0;
     };
+    /// Carries out a call command; returns an empty string, or what went wrong (logged as an error).
+    using CallHandler = std::function<std::string(Engine&, const Command&)>;
+    void SetCallHandler(CallHandler handler) { callHandler_ = std::move(handler); }
+    /// "FILE:LINE: " of a command, for messages.
+    std::string Where(const Command& c) const { return file_ + ":" + std::to_string(c.line) + ": "; }
 
     /// Reads a script file. Returns an empty string on success, otherwise every problem as
     /// "FILE:LINE: problem" lines.
@@ -40,6 +50,8 @@ public:
 
 private:
     std::vector<Command> commands_;  ///< sorted by frame, file order within a frame
+    std::string file_;
+    CallHandler callHandler_;
 };
 
 } // namespace platform
