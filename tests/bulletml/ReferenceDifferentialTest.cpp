@@ -71,9 +71,9 @@ public:
         : root_(std::make_unique<platform::BulletPatternRunner>(pattern)) {}
 
     void Turn() {
+        const size_t existing = bullets.size();
         running_ = &rootBody_;
         root_->Run(turn_, rootBody_.motion, *this);
-        const size_t existing = bullets.size();
         for (size_t i = 0; i < existing; ++i) {
             running_ = &bullets[i]->body;
             if (bullets[i]->runner) {
@@ -149,9 +149,9 @@ public:
     explicit RefSim(BulletMLParser* parser) : root_(std::make_unique<RefRunner>(parser, *this, rootBody_)) {}
 
     void Turn() {
+        const size_t existing = bullets.size();
         running_ = &rootBody_;
         root_->run();
-        const size_t existing = bullets.size();
         for (size_t i = 0; i < existing; ++i) {
             running_ = &bullets[i]->body;
             if (bullets[i]->runner) {
