@@ -38,8 +38,8 @@ struct Boss {
 } // namespace
 
 TEST(BigEnemyAnimTrigger, EveryTriggerFlipsTheAnimator) {
-    // Turn 0: one trigger; turn 1: two (from a bullet and the top action); turn 2: one of another name.
-    Boss b(R"(<action label="top"><trigger>open</trigger><fire><bullet><action><wait>1</wait><trigger>x</trigger>
+    // Turn 0: one trigger; turn 1: two (from the bullet fired at turn 0 and the top action); turn 2: one more.
+    Boss b(R"(<action label="top"><trigger>open</trigger><fire><bullet><action><trigger>x</trigger>
               </action></bullet></fire><wait>1</wait><trigger>close</trigger><wait>1</wait><trigger>roar</trigger>
               </action>)");
     ASSERT_TRUE(b.animator->IsEnabled());

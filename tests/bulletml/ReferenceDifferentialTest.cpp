@@ -279,7 +279,8 @@ const char* const kOwnPatterns[] = {
         <changeSpeed><speed type="relative">1</speed><term>10</term></changeSpeed><wait>40</wait>
         <vanish/></action></bullet>
       </bulletml>)",
-    // Bullets that fire, with several actions each, and triggers (which the reference never sees).
+    // Bullets that fire, with several actions each (run one after the other), and triggers (which the
+    // reference never sees).
     R"(<bulletml>
       <action label="top"><repeat><times>3</times><action><fire><direction type="absolute">180</direction>
         <bulletRef label="parent"/></fire><trigger>volley</trigger><wait>40</wait></action></repeat></action>
@@ -297,18 +298,6 @@ const char* const kOwnPatterns[] = {
       </action></repeat></action></bulletml>)",
 };
 
-/// Patterns where the two engines are known to part; both must still run them through.
-bool KnownToDiverge(const std::string& name) {
-    // A bullet with both an inline action and an actionRef; a sideways pattern that turns towards its
-    // aim; a pattern that mixes changeDirection with sequence directions. Not yet explained.
-    for (const char* known : {"own3", "[G_DARIUS]_homing_laser.xml", "[XEVIOUS]_garu_zakato.xml"}) {
-        if (name == known) {
-            return true;
-        }
-    }
-    return false;
-}
-
 #endif
 
 } // namespace
@@ -320,10 +309,7 @@ TEST(ReferenceDifferential, OwnPatternsAgreeTurnByTurn) {
     int index = 0;
     for (const char* xml : kOwnPatterns) {
         const std::string name = "own" + std::to_string(index++);
-        const std::string difference = Compare(xml, name, dir);
-        if (!KnownToDiverge(name)) {
-            EXPECT_EQ(difference, "");
-        }
+        EXPECT_EQ(Compare(xml, name, dir), "");
     }
 }
 
@@ -338,10 +324,7 @@ TEST(ReferenceDifferential, ShippedPatternsAgreeTurnByTurn) {
         std::ifstream in(file, std::ios::binary);
         const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string difference = Compare(xml, file.filename().string(), dir);
-        if (!KnownToDiverge(file.filename().string())) {
-            EXPECT_EQ(difference, "");
-        }
-        EXPECT_EQ(difference.find("rejected"), std::string::npos) << difference;
+        EXPECT_EQ(difference, "");
         agreed += difference.empty();
     }
     std::cout << agreed << " of " << corpus.Files().size() << " shipped patterns agree\n";

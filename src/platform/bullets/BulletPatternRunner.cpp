@@ -26,19 +26,30 @@ float SaneSpeed(float v) {
 } // namespace
 
 BulletPatternRunner::BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern)
-    : BulletPatternRunner(pattern, pattern->GetTopActions(), {}) {}
-
-BulletPatternRunner::BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern,
-                                         std::span<const BulletNode* const> actions, std::vector<float> params)
-    : pattern_(std::move(pattern)), roots_(actions.begin(), actions.end()) {
-    auto shared = std::make_shared<const std::vector<float>>(std::move(params));
+    : pattern_(std::move(pattern)), roots_(pattern_->GetTopActions()) {
+    // The top actions run side by side.
+    auto none = std::make_shared<const std::vector<float>>();
     sequences_.resize(roots_.size());
     for (size_t i = 0; i < roots_.size(); ++i) {
         Frame root;
         root.list = std::span<const BulletNode* const>(&roots_[i], 1);
-        root.params = shared;
+        root.params = none;
         sequences_[i].frames.push_back(std::move(root));
     }
+}
+
+BulletPatternRunner::BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern,
+                                         std::span<const BulletNode* const> actions, std::vector<float> params)
+    : pattern_(std::move(pattern)), roots_(actions.begin(), actions.end()) {
+    // A bullet's actions run one after the other, each from the turn after the previous one ended.
+    if (roots_.empty()) {
+        return;
+    }
+    Frame root;
+    root.list = roots_;
+    root.params = std::make_shared<const std::vector<float>>(std::move(params));
+    sequences_.resize(1);
+    sequences_[0].frames.push_back(std::move(root));
 }
 
 bool BulletPatternRunner::IsFinished() const {
@@ -110,6 +121,9 @@ void BulletPatternRunner::RunSequence(Sequence& s, int32_t turn, BulletMotion& m
         }
         if (f.index >= f.list.size()) {
             s.frames.pop_back();
+            if (s.frames.size() == 1) {
+                break;  // one of a bullet's actions ended: the next begins next turn
+            }
             continue;
         }
         const BulletNode& node = *f.list[f.index++];
