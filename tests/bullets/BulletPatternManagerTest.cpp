@@ -124,6 +124,23 @@ TEST(BulletPatternManager, BoundsBulletsAndWorkPerTurn) {
     EXPECT_EQ(warnings[0], "BulletPatternManager on \"Boss\": the limit of 300 bullets is reached; further bullets are dropped");
 }
 
+TEST(BulletPatternManager, HugeNumbersNeitherOverflowNorStall) {
+    // Waits and terms far beyond any run, counts near the limit, divisions by zero and endless nesting of
+    // repeats: every frame still ends, and every value stays finite.
+    World w(R"(<action label="top"><fire><speed>1 / 0</speed><bullet><action>
+               <changeDirection><direction>1e30 * 1e30</direction><term>9999999999</term></changeDirection>
+               <changeSpeed><speed type="sequence">1e30</speed><term>1e9</term></changeSpeed></action></bullet></fire>
+               <repeat><times>99999</times><action><repeat><times>99999 * $rank</times><action>
+               <repeat><times>99999</times><action/></repeat><wait>0</wait></action></repeat></action></repeat>
+               <repeat><times>1000</times><action><wait>9e9</wait></action></repeat></action>)");
+    w.Frames(30);
+    ASSERT_EQ(w.manager->GetBulletCount(), 1);
+    const platform::PatternBullet* b = w.manager->GetBullets()[0];
+    EXPECT_TRUE(std::isfinite(b->GetMotion().direction));
+    EXPECT_TRUE(std::isfinite(b->GetMotion().speed));
+    EXPECT_TRUE(std::isfinite(b->GetTransform().GetPosition().y));
+}
+
 TEST(BulletPatternManager, DestroyedBulletsLeaveThePattern) {
     World w(R"(<action label="top"><repeat><times>3</times><action><fire><bullet/></fire></action></repeat></action>)");
     w.manager->loop = false;

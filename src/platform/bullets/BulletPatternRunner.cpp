@@ -1,5 +1,6 @@
 #include "platform/bullets/BulletPatternRunner.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/math/MathUtil.h"
@@ -16,6 +17,9 @@ int32_t Turns(float v) {
     }
     return v >= 1.0e7f ? 10000000 : static_cast<int32_t>(v);
 }
+
+/// `turn` plus `n` turns, saturating instead of overflowing.
+int32_t Later(int32_t turn, int32_t n) { return turn > INT32_MAX - n ? INT32_MAX : turn + n; }
 
 /// Speeds are kept finite and within a range where positions stay meaningful.
 float SaneSpeed(float v) {
@@ -79,6 +83,7 @@ void BulletPatternRunner::ApplyChanges(Sequence& s, int32_t turn, BulletMotion& 
             const float t = static_cast<float>(turn - c.firstTurn) / static_cast<float>(c.lastTurn - c.firstTurn);
             value = c.first + (c.last - c.first) * t;
         }
+        value = std::isfinite(value) ? value : 0.0f;
     };
     if (s.direction.active) {
         step(s.direction, motion.direction);
@@ -188,7 +193,7 @@ float BulletPatternRunner::Direction(Sequence& s, const BulletNode& node, const 
         d += host.GetAimDirection();
         break;
     }
-    d = Repeat360(d);
+    d = std::isfinite(d) ? Repeat360(d) : 0.0f;
     if (remember) {
         s.previousDirection = d;
     }
@@ -273,7 +278,7 @@ void BulletPatternRunner::Execute(Sequence& s, const BulletNode& node, const Par
         FireBullet(s, *node.target, EvalParams(node, params, host), motion, host);
         break;
     case BulletNodeKind::Wait:
-        s.actTurn += Turns(Eval(node, params, host));
+        s.actTurn = Later(s.actTurn, Turns(Eval(node, params, host)));
         break;
     case BulletNodeKind::ChangeDirection: {
         const int32_t term = Turns(Eval(*node.term, params, host));
@@ -281,13 +286,14 @@ void BulletPatternRunner::Execute(Sequence& s, const BulletNode& node, const Par
         float to = 0.0f;
         if (node.direction->valueType == BulletValueType::Sequence) {
             to = from + Eval(*node.direction, params, host) * static_cast<float>(term);
+            to = std::isfinite(to) ? to : from;
         } else {
             // The shorter way round; half a turn goes against the sign of the plain difference.
             const float plain = Direction(s, *node.direction, params, motion, host, false) - from;
             const float other = plain > 0.0f ? plain - 360.0f : plain + 360.0f;
             to = from + (std::fabs(plain) < std::fabs(other) ? plain : other);
         }
-        s.direction = {s.actTurn, s.actTurn + term, from, to, true};
+        s.direction = {s.actTurn, Later(s.actTurn, term), from, to, true};
         break;
     }
     case BulletNodeKind::ChangeSpeed: {
@@ -298,7 +304,7 @@ void BulletPatternRunner::Execute(Sequence& s, const BulletNode& node, const Par
         } else {
             to = Speed(s, *node.speed, params, motion, host);
         }
-        s.speed = {s.actTurn, s.actTurn + term, motion.speed, to, true};
+        s.speed = {s.actTurn, Later(s.actTurn, term), motion.speed, to, true};
         break;
     }
     case BulletNodeKind::Accel: {
@@ -318,7 +324,7 @@ void BulletPatternRunner::Execute(Sequence& s, const BulletNode& node, const Par
             } else if (n->valueType == BulletValueType::Relative) {
                 to = current + v;
             }
-            change = {s.actTurn, s.actTurn + term, current, SaneSpeed(to), true};
+            change = {s.actTurn, Later(s.actTurn, term), current, SaneSpeed(to), true};
         };
         accel(xNode, motion.velocityX, s.accelX, 1.0f);
         // Sideways, the pattern's "horizontal" runs up the screen.
