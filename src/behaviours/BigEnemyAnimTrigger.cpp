@@ -6,18 +6,20 @@
 namespace game {
 
 void BigEnemyAnimTrigger::Start() {
-    auto* manager = GetScene().FindFirstActive<platform::BulletPatternManager>();
+    auto *manager = GetScene().FindFirstActive<platform::BulletPatternManager>();
     if (!manager) {
         return;
     }
     subscription_ = manager->GetTriggerEvent().Subscribe(
-        *this, [this](platform::SceneObject&, const std::string&) { OnTrigger(); });
+        *this, [this](platform::SceneObject &, const std::string &) { OnTrigger(); });
 }
 
-void BigEnemyAnimTrigger::OnDestroy() { subscription_.Reset(); }
+void BigEnemyAnimTrigger::OnDestroy() {
+    subscription_.Reset();
+}
 
 void BigEnemyAnimTrigger::OnTrigger() {
-    if (platform::Animator* animator = Animator.Get()) {
+    if (platform::Animator *animator = Animator.Get()) {
         animator->SetEnabled(!animator->IsEnabled());
     }
 }

@@ -11,7 +11,7 @@ namespace game {
 
 class BigEnemyAnimTrigger : public platform::Behaviour {
 public:
-    platform::Ref<platform::Animator> Animator;  ///< the animator the triggers switch
+    platform::Ref<platform::Animator> Animator; ///< the animator the triggers switch
 
     /// Subscribes to the first active bullet-pattern manager of the scene; none: nothing is subscribed.
     void Start() override;

@@ -9,7 +9,7 @@ using game::BigEnemyAnimTrigger;
 
 namespace {
 
-std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) {
+std::shared_ptr<const platform::BulletPattern> Pattern(const std::string &body) {
     auto r = platform::BulletPattern::Parse("<bulletml>" + body + "</bulletml>", "test.xml");
     EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.errors.front());
     return r.pattern;
@@ -17,13 +17,13 @@ std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) 
 
 struct Boss {
     platform::Engine engine;
-    platform::Animator* animator = nullptr;
-    BigEnemyAnimTrigger* trigger = nullptr;
-    platform::BulletPatternManager* manager = nullptr;
+    platform::Animator *animator = nullptr;
+    BigEnemyAnimTrigger *trigger = nullptr;
+    platform::BulletPatternManager *manager = nullptr;
 
-    Boss(const std::string& pattern, bool withManager = true) {
-        platform::Scene& scene = engine.GetScene();
-        platform::SceneObject* boss = scene.CreateObject("Boss");
+    Boss(const std::string &pattern, bool withManager = true) {
+        platform::Scene &scene = engine.GetScene();
+        platform::SceneObject *boss = scene.CreateObject("Boss");
         animator = boss->AddComponent<platform::Animator>();
         if (withManager) {
             manager = scene.CreateObject("Guns")->AddComponent<platform::BulletPatternManager>();
@@ -47,7 +47,7 @@ TEST(BigEnemyAnimTrigger, EveryTriggerFlipsTheAnimator) {
     EXPECT_FALSE(b.animator->IsEnabled());
     EXPECT_TRUE(b.trigger->IsSubscribed());
     b.engine.RunFrame();
-    EXPECT_FALSE(b.animator->IsEnabled());  // two in one frame leave it as it was
+    EXPECT_FALSE(b.animator->IsEnabled()); // two in one frame leave it as it was
     b.engine.RunFrame();
     EXPECT_TRUE(b.animator->IsEnabled());
 }
@@ -73,8 +73,8 @@ TEST(BigEnemyAnimTrigger, ADestroyedSubscriberReceivesNothing) {
     ASSERT_EQ(b.manager->GetTriggerEvent().GetSubscriberCount(), 1);
     b.engine.GetScene().Destroy(b.trigger);
     EXPECT_EQ(b.manager->GetTriggerEvent().GetSubscriberCount(), 0);
-    b.engine.RunFrame();  // its memory goes at the end of this frame
-    b.engine.RunFrame();  // the trigger fires now
+    b.engine.RunFrame(); // its memory goes at the end of this frame
+    b.engine.RunFrame(); // the trigger fires now
     EXPECT_TRUE(b.animator->IsEnabled());
 }
 

@@ -15,7 +15,7 @@ struct FixedRandom : platform::BulletRandomSource {
 };
 
 struct Case {
-    const char* text;
+    const char *text;
     float expected;
 };
 
@@ -23,26 +23,18 @@ struct Case {
 
 TEST(BulletExpression, EvaluatesTheGrammar) {
     const Case cases[] = {
-        {"1", 1.0f},
-        {"1 + 2 * 3", 7.0f},
-        {"(1 + 2) * 3", 9.0f},
-        {"10 - 4 - 3", 3.0f},
-        {"12 / 4 / 3", 1.0f},
-        {"7 % 4", 3.0f},
-        {"-3 + 1", -2.0f},
-        {"--2", 2.0f},
-        {"-(2 * $1)", -3.0f},
-        {"$1 + $2 * 10", 21.5f},
-        {"$3", 1.0f},  // a parameter that was not passed reads 1
-        {"$rank * 10", 2.5f},
-        {"$rand * 100 + $rand", 50.25f},  // draws in reading order
-        {"360 / 0", 0.0f},
-        {"5 % 0", 0.0f},
-        {".5 + 0.25", 0.75f},
-        {"1e3 * 2", 2000.0f},
+        {"1", 1.0f},           {"1 + 2 * 3", 7.0f},
+        {"(1 + 2) * 3", 9.0f}, {"10 - 4 - 3", 3.0f},
+        {"12 / 4 / 3", 1.0f},  {"7 % 4", 3.0f},
+        {"-3 + 1", -2.0f},     {"--2", 2.0f},
+        {"-(2 * $1)", -3.0f},  {"$1 + $2 * 10", 21.5f},
+        {"$3", 1.0f},                                           // a parameter that was not passed reads 1
+        {"$rank * 10", 2.5f},  {"$rand * 100 + $rand", 50.25f}, // draws in reading order
+        {"360 / 0", 0.0f},     {"5 % 0", 0.0f},
+        {".5 + 0.25", 0.75f},  {"1e3 * 2", 2000.0f},
     };
     const std::vector<float> params{1.5f, 2.0f};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         BulletExpression e;
         ASSERT_EQ(BulletExpression::Parse(c.text, e), "") << c.text;
         FixedRandom random;
@@ -52,7 +44,7 @@ TEST(BulletExpression, EvaluatesTheGrammar) {
 }
 
 TEST(BulletExpression, RejectsBadTextWithThePlace) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char *, const char *> cases[] = {
         {"", "empty expression"},
         {"1+", "but the expression ends at column 3"},
         {"(1 + 2", "expected ')' at column 7"},
@@ -63,7 +55,7 @@ TEST(BulletExpression, RejectsBadTextWithThePlace) {
         {"((((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))))",
          "too deeply nested"},
     };
-    for (const auto& [text, message] : cases) {
+    for (const auto &[text, message] : cases) {
         BulletExpression e;
         const std::string error = BulletExpression::Parse(text, e);
         EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;

@@ -16,7 +16,7 @@ using platform::BulletPatternManager;
 
 namespace {
 
-std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) {
+std::shared_ptr<const platform::BulletPattern> Pattern(const std::string &body) {
     auto r = platform::BulletPattern::Parse("<bulletml>" + body + "</bulletml>", "test.xml");
     EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.errors.front());
     return r.pattern;
@@ -24,12 +24,12 @@ std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) 
 
 struct World {
     platform::Engine engine;
-    platform::Scene& scene = engine.GetScene();
-    BulletPatternManager* manager = nullptr;
+    platform::Scene &scene = engine.GetScene();
+    BulletPatternManager *manager = nullptr;
 
-    explicit World(const std::string& body) {
+    explicit World(const std::string &body) {
         engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-        platform::SceneObject* o = scene.CreateObject("Boss");
+        platform::SceneObject *o = scene.CreateObject("Boss");
         manager = o->AddComponent<BulletPatternManager>();
         manager->pattern = Pattern(body);
         manager->speedScale = 1.0f;
@@ -49,7 +49,7 @@ TEST(BulletPatternManager, FiresBulletsAsSceneObjectsThatMoveAlongTheirDirection
                <fire><direction type="absolute">180</direction><speed>1</speed><bullet/></fire></action>)");
     w.manager->loop = false;
     w.manager->GetSceneObject().GetTransform().SetPosition({1, 1, 0});
-    w.Frames(1);  // turn 0: fired, not moved yet
+    w.Frames(1); // turn 0: fired, not moved yet
     auto bullets = w.manager->GetBullets();
     ASSERT_EQ(bullets.size(), 2u);
     EXPECT_NE(bullets[0]->GetSceneObject().GetComponent<platform::SpriteRenderer>(), nullptr);
@@ -67,7 +67,7 @@ TEST(BulletPatternManager, FiresBulletsAsSceneObjectsThatMoveAlongTheirDirection
 
 TEST(BulletPatternManager, AimsAtItsTarget) {
     World w(R"(<action label="top"><fire><speed>1</speed><bullet/></fire></action>)");
-    platform::SceneObject* player = w.scene.CreateObject("Player");
+    platform::SceneObject *player = w.scene.CreateObject("Player");
     player->GetTransform().SetPosition({-3, 3, 0});
     w.manager->target = player;
     w.Frames(1);
@@ -86,20 +86,19 @@ TEST(BulletPatternManager, TriggersCarryTheFiringBulletAndTheName) {
     World w(R"(<action label="top"><trigger>start</trigger><fire><bullet><action><wait>2</wait>
                <trigger>pop</trigger><vanish/></action></bullet></fire></action>)");
     w.manager->loop = false;
-    std::vector<std::pair<std::string, std::string>> seen;  // object name, trigger
-    auto sub = w.manager->GetTriggerEvent().Subscribe(*w.manager, [&](platform::SceneObject& o, const std::string& n) {
-        seen.emplace_back(o.GetName(), n);
-    });
+    std::vector<std::pair<std::string, std::string>> seen; // object name, trigger
+    auto sub = w.manager->GetTriggerEvent().Subscribe(
+        *w.manager, [&](platform::SceneObject &o, const std::string &n) { seen.emplace_back(o.GetName(), n); });
     w.Frames(5);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (std::pair<std::string, std::string>{"Boss", "start"}));
     EXPECT_EQ(seen[1], (std::pair<std::string, std::string>{"Bullet", "pop"}));
-    EXPECT_EQ(w.manager->GetBulletCount(), 0);  // vanished
+    EXPECT_EQ(w.manager->GetBulletCount(), 0); // vanished
 }
 
 TEST(BulletPatternManager, LoopsAndPausesWithTheClock) {
     World w(R"(<action label="top"><fire><bullet/></fire><wait>10</wait></action>)");
-    w.Frames(25);  // turns 0..24: fires at 0, 10 (end, restart) 11?, ...
+    w.Frames(25); // turns 0..24: fires at 0, 10 (end, restart) 11?, ...
     const int32_t looped = w.manager->GetBulletCount();
     EXPECT_GE(looped, 3);
     w.engine.GetTime().SetTimeScale(0.0f);
@@ -121,7 +120,8 @@ TEST(BulletPatternManager, BoundsBulletsAndWorkPerTurn) {
     EXPECT_EQ(w.manager->GetBulletCount(), 300);
     const auto warnings = w.engine.GetLog().GetTexts(platform::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "BulletPatternManager on \"Boss\": the limit of 300 bullets is reached; further bullets are dropped");
+    EXPECT_EQ(warnings[0],
+              "BulletPatternManager on \"Boss\": the limit of 300 bullets is reached; further bullets are dropped");
 }
 
 TEST(BulletPatternManager, HugeNumbersNeitherOverflowNorStall) {
@@ -135,7 +135,7 @@ TEST(BulletPatternManager, HugeNumbersNeitherOverflowNorStall) {
                <repeat><times>1000</times><action><wait>9e9</wait></action></repeat></action>)");
     w.Frames(30);
     ASSERT_EQ(w.manager->GetBulletCount(), 1);
-    const platform::PatternBullet* b = w.manager->GetBullets()[0];
+    const platform::PatternBullet *b = w.manager->GetBullets()[0];
     EXPECT_TRUE(std::isfinite(b->GetMotion().direction));
     EXPECT_TRUE(std::isfinite(b->GetMotion().speed));
     EXPECT_TRUE(std::isfinite(b->GetTransform().GetPosition().y));
@@ -151,7 +151,7 @@ TEST(BulletPatternManager, DestroyedBulletsLeaveThePattern) {
     EXPECT_EQ(w.manager->GetBulletCount(), 2);
     w.scene.Destroy(&w.manager->GetSceneObject());
     w.Frames(1);
-    EXPECT_EQ(w.scene.FindObject("Bullet"), nullptr);  // bullets go with their manager
+    EXPECT_EQ(w.scene.FindObject("Bullet"), nullptr); // bullets go with their manager
 }
 
 TEST(BulletPatternManager, SceneFilesReportPatternProblemsWithTheirLine) {
@@ -176,15 +176,15 @@ TEST(BulletPatternManager, ShippedPatternsRunSixHundredFramesWithoutAnError) {
     if (corpus.Files().empty()) {
         GTEST_SKIP() << "pattern corpus unavailable: " << corpus.Error();
     }
-    for (const auto& file : corpus.Files()) {
+    for (const auto &file : corpus.Files()) {
         auto loaded = platform::BulletPattern::Load(file, file.filename().string());
         ASSERT_TRUE(loaded.pattern) << loaded.errors.front();
         platform::Engine engine;
         engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-        platform::SceneObject* boss = engine.GetScene().CreateObject("Boss");
-        platform::SceneObject* player = engine.GetScene().CreateObject("Player");
+        platform::SceneObject *boss = engine.GetScene().CreateObject("Boss");
+        platform::SceneObject *player = engine.GetScene().CreateObject("Player");
         player->GetTransform().SetPosition({0, -4, 0});
-        auto* m = boss->AddComponent<BulletPatternManager>();
+        auto *m = boss->AddComponent<BulletPatternManager>();
         m->pattern = loaded.pattern;
         m->target = player;
         for (int frame = 0; frame < 600; ++frame) {

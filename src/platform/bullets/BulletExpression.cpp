@@ -7,7 +7,9 @@ namespace platform {
 
 namespace {
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 
 } // namespace
 
@@ -18,7 +20,7 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 //   primary := number | '$rand' | '$rank' | '$' digits | '(' sum ')'
 class BulletExpressionParser {
 public:
-    BulletExpressionParser(std::string_view text, BulletExpression& out) : text_(text), out_(out) {}
+    BulletExpressionParser(std::string_view text, BulletExpression &out) : text_(text), out_(out) {}
 
     std::string Run() {
         out_.ops_.clear();
@@ -36,7 +38,7 @@ public:
         // The postfix program must fit the evaluator's fixed stack.
         int32_t depth = 0;
         int32_t maxDepth = 0;
-        for (const auto& op : out_.ops_) {
+        for (const auto &op : out_.ops_) {
             switch (op.kind) {
             case BulletExpression::OpKind::Number:
             case BulletExpression::OpKind::Random:
@@ -66,8 +68,8 @@ private:
         return false;
     }
     void SkipSpace() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
-                                       text_[pos_] == '\r')) {
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
             ++pos_;
         }
     }
@@ -184,14 +186,16 @@ private:
     }
 
     std::string_view text_;
-    BulletExpression& out_;
+    BulletExpression &out_;
     size_t pos_ = 0;
     std::string error_;
 };
 
-BulletExpression::BulletExpression(float value) { ops_.push_back({OpKind::Number, 0, Finite(value)}); }
+BulletExpression::BulletExpression(float value) {
+    ops_.push_back({OpKind::Number, 0, Finite(value)});
+}
 
-std::string BulletExpression::Parse(std::string_view text, BulletExpression& out) {
+std::string BulletExpression::Parse(std::string_view text, BulletExpression &out) {
     BulletExpression compiled;
     std::string error = BulletExpressionParser(text, compiled).Run();
     if (error.empty()) {
@@ -200,10 +204,10 @@ std::string BulletExpression::Parse(std::string_view text, BulletExpression& out
     return error;
 }
 
-float BulletExpression::Evaluate(std::span<const float> params, float rank, BulletRandomSource& random) const {
+float BulletExpression::Evaluate(std::span<const float> params, float rank, BulletRandomSource &random) const {
     float stack[kMaxDepth + 1];
     int32_t top = 0;
-    for (const Op& op : ops_) {
+    for (const Op &op : ops_) {
         switch (op.kind) {
         case OpKind::Number:
             stack[top++] = op.value;
@@ -254,7 +258,7 @@ float BulletExpression::Evaluate(std::span<const float> params, float rank, Bull
 }
 
 bool BulletExpression::IsConstant() const {
-    for (const Op& op : ops_) {
+    for (const Op &op : ops_) {
         if (op.kind == OpKind::Random || op.kind == OpKind::Rank || op.kind == OpKind::Param) {
             return false;
         }
@@ -264,7 +268,7 @@ bool BulletExpression::IsConstant() const {
 
 int32_t BulletExpression::GetHighestParameter() const {
     int32_t highest = 0;
-    for (const Op& op : ops_) {
+    for (const Op &op : ops_) {
         if (op.kind == OpKind::Param && op.index > highest) {
             highest = op.index;
         }

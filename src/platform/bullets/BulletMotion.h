@@ -8,10 +8,10 @@
 namespace platform {
 
 struct BulletMotion {
-    float direction = 0.0f;  ///< degrees in [0, 360): 0 up, 90 right, 180 down
-    float speed = 0.0f;      ///< pattern units per turn
-    float velocityX = 0.0f;  ///< pattern units per turn, + to the right
-    float velocityY = 0.0f;  ///< pattern units per turn, + downwards
+    float direction = 0.0f; ///< degrees in [0, 360): 0 up, 90 right, 180 down
+    float speed = 0.0f;     ///< pattern units per turn
+    float velocityX = 0.0f; ///< pattern units per turn, + to the right
+    float velocityY = 0.0f; ///< pattern units per turn, + downwards
 
     /// Displacement of one turn in world units (+y up), `scale` world units per pattern unit.
     Vector2 WorldStep(float scale) const;
@@ -19,6 +19,6 @@ struct BulletMotion {
 
 /// The pattern direction (degrees, 0 up, clockwise) from world point `from` to `to`; 180 (down) when they
 /// coincide.
-float BulletAimDirection(const Vector2& from, const Vector2& to);
+float BulletAimDirection(const Vector2 &from, const Vector2 &to);
 
 } // namespace platform

@@ -24,25 +24,25 @@ public:
     /// Turns run in one frame at most; time beyond that is dropped rather than caught up.
     static constexpr int32_t kMaxTurnsPerFrame = 4;
 
-    std::shared_ptr<const BulletPattern> pattern;  ///< the pattern file, relative to the scene
-    std::shared_ptr<Sprite> bulletSprite;          ///< drawn for every bullet; none draws nothing
-    int32_t bulletSortingOrder = 0;                ///< sorting order of the bullets' sprite renderers
-    float rank = 0.5f;                             ///< difficulty $rank, clamped to [0, 1]
-    Ref<SceneObject> target;                       ///< what aimed bullets aim at; none aims straight down
-    float speedScale = 0.03125f;                   ///< world units per pattern unit (one art pixel)
-    float turnsPerSecond = 60.0f;                  ///< pattern turns per second of game time
-    bool running = true;                           ///< false pauses the pattern and its bullets
-    bool loop = true;                              ///< start the pattern again once it has ended
-    int32_t maxBullets = 500;                      ///< bullets alive at once; further fires are dropped
-    float cullDistance = 20.0f;                    ///< world units from this object; 0 keeps every bullet
-    int32_t randomSeed = 1;                        ///< seed of $rand, so runs repeat exactly
+    std::shared_ptr<const BulletPattern> pattern; ///< the pattern file, relative to the scene
+    std::shared_ptr<Sprite> bulletSprite;         ///< drawn for every bullet; none draws nothing
+    int32_t bulletSortingOrder = 0;               ///< sorting order of the bullets' sprite renderers
+    float rank = 0.5f;                            ///< difficulty $rank, clamped to [0, 1]
+    Ref<SceneObject> target;                      ///< what aimed bullets aim at; none aims straight down
+    float speedScale = 0.03125f;                  ///< world units per pattern unit (one art pixel)
+    float turnsPerSecond = 60.0f;                 ///< pattern turns per second of game time
+    bool running = true;                          ///< false pauses the pattern and its bullets
+    bool loop = true;                             ///< start the pattern again once it has ended
+    int32_t maxBullets = 500;                     ///< bullets alive at once; further fires are dropped
+    float cullDistance = 20.0f;                   ///< world units from this object; 0 keeps every bullet
+    int32_t randomSeed = 1;                       ///< seed of $rand, so runs repeat exactly
 
     BulletPatternManager() = default;
 
     /// Raised for every <trigger> with the firing bullet's object (this object for the top actions).
-    BulletTriggerEvent& GetTriggerEvent() { return triggerEvent_; }
+    BulletTriggerEvent &GetTriggerEvent() { return triggerEvent_; }
     /// Bullets alive now, oldest first.
-    std::vector<PatternBullet*> GetBullets() const;
+    std::vector<PatternBullet *> GetBullets() const;
     int32_t GetBulletCount() const { return static_cast<int32_t>(GetBullets().size()); }
     /// Turns run since the pattern (re)started.
     int32_t GetTurn() const { return turn_; }
@@ -62,9 +62,9 @@ private:
     float GetRank() override;
     void Fire(float direction, float speed, std::unique_ptr<BulletPatternRunner> program) override;
     void Vanish() override;
-    void Trigger(const std::string& name) override;
+    void Trigger(const std::string &name) override;
 
-    Vector2 PositionOf(const SceneObject& o) const;
+    Vector2 PositionOf(const SceneObject &o) const;
 
     BulletTriggerEvent triggerEvent_;
     std::shared_ptr<const BulletPattern> playing_;
@@ -78,7 +78,7 @@ private:
     uint32_t random_ = 1;
     bool warnedLimit_ = false;
     // The bullet whose actions run now (null for the top actions).
-    PatternBullet* current_ = nullptr;
+    PatternBullet *current_ = nullptr;
 };
 
 } // namespace platform

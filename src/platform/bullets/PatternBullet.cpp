@@ -4,8 +4,12 @@
 
 namespace platform {
 
-Vector2 PatternBullet::GetWorldStep() const { return motion_.WorldStep(scale_); }
+Vector2 PatternBullet::GetWorldStep() const {
+    return motion_.WorldStep(scale_);
+}
 
-BulletPatternManager* PatternBullet::GetManager() const { return manager_.Get(); }
+BulletPatternManager *PatternBullet::GetManager() const {
+    return manager_.Get();
+}
 
 } // namespace platform
