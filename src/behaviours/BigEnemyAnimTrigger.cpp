@@ -6,12 +6,12 @@
 namespace game {
 
 void BigEnemyAnimTrigger::Start() {
-    auto *manager = GetScene().FindFirstActive<platform::BulletPatternManager>();
+    auto* manager = GetScene().FindFirstActive<platform::BulletPatternManager>();
     if (!manager) {
         return;
     }
     subscription_ = manager->GetTriggerEvent().Subscribe(
-        *this, [this](platform::SceneObject &, const std::string &) { OnTrigger(); });
+        *this, [this](platform::SceneObject&, const std::string&) { OnTrigger(); });
 }
 
 void BigEnemyAnimTrigger::OnDestroy() {
@@ -19,7 +19,7 @@ void BigEnemyAnimTrigger::OnDestroy() {
 }
 
 void BigEnemyAnimTrigger::OnTrigger() {
-    if (platform::Animator *animator = Animator.Get()) {
+    if (platform::Animator* animator = Animator.Get()) {
         animator->SetEnabled(!animator->IsEnabled());
     }
 }

@@ -7,6 +7,6 @@ class Registry;
 
 namespace game {
 
-void RegisterBulletBehaviours(platform::Registry &registry);
+void RegisterBulletBehaviours(platform::Registry& registry);
 
 } // namespace game

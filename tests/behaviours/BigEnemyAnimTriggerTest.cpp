@@ -9,7 +9,7 @@ using game::BigEnemyAnimTrigger;
 
 namespace {
 
-std::shared_ptr<const platform::BulletPattern> Pattern(const std::string &body) {
+std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) {
     auto r = platform::BulletPattern::Parse("<bulletml>" + body + "</bulletml>", "test.xml");
     EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.errors.front());
     return r.pattern;
@@ -17,13 +17,13 @@ std::shared_ptr<const platform::BulletPattern> Pattern(const std::string &body) 
 
 struct Boss {
     platform::Engine engine;
-    platform::Animator *animator = nullptr;
-    BigEnemyAnimTrigger *trigger = nullptr;
-    platform::BulletPatternManager *manager = nullptr;
+    platform::Animator* animator = nullptr;
+    BigEnemyAnimTrigger* trigger = nullptr;
+    platform::BulletPatternManager* manager = nullptr;
 
-    Boss(const std::string &pattern, bool withManager = true) {
-        platform::Scene &scene = engine.GetScene();
-        platform::SceneObject *boss = scene.CreateObject("Boss");
+    Boss(const std::string& pattern, bool withManager = true) {
+        platform::Scene& scene = engine.GetScene();
+        platform::SceneObject* boss = scene.CreateObject("Boss");
         animator = boss->AddComponent<platform::Animator>();
         if (withManager) {
             manager = scene.CreateObject("Guns")->AddComponent<platform::BulletPatternManager>();

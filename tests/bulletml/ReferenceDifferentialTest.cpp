@@ -51,11 +51,11 @@ struct Body {
 };
 
 /// Moves the bullets that existed when the turn began, then drops vanished and far ones (both sides alike).
-template <class B> void EndTurn(std::vector<std::unique_ptr<B>> &bullets, size_t existing) {
+template <class B> void EndTurn(std::vector<std::unique_ptr<B>>& bullets, size_t existing) {
     for (size_t i = 0; i < existing; ++i) {
         bullets[i]->body.position += bullets[i]->body.motion.WorldStep(1.0f);
     }
-    std::erase_if(bullets, [](const std::unique_ptr<B> &b) {
+    std::erase_if(bullets, [](const std::unique_ptr<B>& b) {
         return b->body.vanished || std::fabs(b->body.position.x) > kCull || std::fabs(b->body.position.y) > kCull;
     });
 }
@@ -97,14 +97,14 @@ public:
         bullets.push_back(std::move(b));
     }
     void Vanish() override { running_->vanished = true; }
-    void Trigger(const std::string &) override {}
+    void Trigger(const std::string&) override {}
 
     std::vector<std::unique_ptr<OurBullet>> bullets;
 
 private:
     std::unique_ptr<platform::BulletPatternRunner> root_;
     Body rootBody_;
-    Body *running_ = nullptr;
+    Body* running_ = nullptr;
     int32_t turn_ = 0;
     Numbers numbers_;
 };
@@ -115,8 +115,8 @@ class RefSim;
 
 class RefRunner : public BulletMLRunner {
 public:
-    RefRunner(BulletMLParser *parser, RefSim &sim, Body &body) : BulletMLRunner(parser), sim_(sim), body_(body) {}
-    RefRunner(BulletMLState *state, RefSim &sim, Body &body) : BulletMLRunner(state), sim_(sim), body_(body) {}
+    RefRunner(BulletMLParser* parser, RefSim& sim, Body& body) : BulletMLRunner(parser), sim_(sim), body_(body) {}
+    RefRunner(BulletMLState* state, RefSim& sim, Body& body) : BulletMLRunner(state), sim_(sim), body_(body) {}
 
     double getBulletDirection() override { return body_.motion.direction; }
     double getAimDirection() override { return platform::BulletAimDirection(body_.position, kTarget); }
@@ -124,7 +124,7 @@ public:
     double getDefaultSpeed() override { return 1.0; }
     double getRank() override { return kRank; }
     void createSimpleBullet(double direction, double speed) override;
-    void createBullet(BulletMLState *state, double direction, double speed) override;
+    void createBullet(BulletMLState* state, double direction, double speed) override;
     int getTurn() override;
     void doVanish() override { body_.vanished = true; }
     void doChangeDirection(double d) override { body_.motion.direction = platform::Repeat360(static_cast<float>(d)); }
@@ -136,8 +136,8 @@ public:
     double getRand() override;
 
 private:
-    RefSim &sim_;
-    Body &body_;
+    RefSim& sim_;
+    Body& body_;
 };
 
 struct RefBullet {
@@ -147,7 +147,7 @@ struct RefBullet {
 
 class RefSim {
 public:
-    explicit RefSim(BulletMLParser *parser) : root_(std::make_unique<RefRunner>(parser, *this, rootBody_)) {}
+    explicit RefSim(BulletMLParser* parser) : root_(std::make_unique<RefRunner>(parser, *this, rootBody_)) {}
 
     void Turn() {
         const size_t existing = bullets.size();
@@ -163,7 +163,7 @@ public:
         ++turn_;
     }
 
-    void Add(BulletMLState *state, double direction, double speed) {
+    void Add(BulletMLState* state, double direction, double speed) {
         auto b = std::make_unique<RefBullet>();
         b->body.position = running_->position;
         b->body.motion.direction = platform::Repeat360(static_cast<float>(direction));
@@ -181,13 +181,13 @@ public:
 private:
     Body rootBody_;
     std::unique_ptr<RefRunner> root_;
-    Body *running_ = nullptr;
+    Body* running_ = nullptr;
 };
 
 void RefRunner::createSimpleBullet(double direction, double speed) {
     sim_.Add(nullptr, direction, speed);
 }
-void RefRunner::createBullet(BulletMLState *state, double direction, double speed) {
+void RefRunner::createBullet(BulletMLState* state, double direction, double speed) {
     sim_.Add(state, direction, speed);
 }
 int RefRunner::getTurn() {
@@ -207,7 +207,7 @@ bool Near(float a, float b) {
 }
 
 /// Empty when both engines agree for kTurns turns, else the first difference.
-std::string Compare(const std::string &xml, const std::string &name, const testsupport::TempDir &dir) {
+std::string Compare(const std::string& xml, const std::string& name, const testsupport::TempDir& dir) {
     auto ours = platform::BulletPattern::Parse(xml, name);
     if (!ours.pattern) {
         return "our parser rejected it: " + ours.errors.front();
@@ -230,8 +230,8 @@ std::string Compare(const std::string &xml, const std::string &name, const tests
             return where.str();
         }
         for (size_t i = 0; i < a.bullets.size(); ++i) {
-            const BulletMotion &m = a.bullets[i]->body.motion;
-            const BulletMotion &r = b.bullets[i]->body.motion;
+            const BulletMotion& m = a.bullets[i]->body.motion;
+            const BulletMotion& r = b.bullets[i]->body.motion;
             if (AngleGap(m.direction, r.direction) > 0.05f || !Near(m.speed, r.speed) ||
                 !Near(m.velocityX, r.velocityX) || !Near(m.velocityY, r.velocityY)) {
                 where << "bullet " << i << " has direction " << m.direction << " speed " << m.speed << " accel ("
@@ -248,7 +248,7 @@ std::string Compare(const std::string &xml, const std::string &name, const tests
 }
 
 /// Patterns written to reach every command and value type.
-const char *const kOwnPatterns[] = {
+const char* const kOwnPatterns[] = {
     // Aimed, absolute, relative and sequence directions; sequence speeds; nested repeats.
     R"(<bulletml type="vertical"><action label="top">
       <repeat><times>4</times><action>
@@ -316,7 +316,7 @@ const char *const kOwnPatterns[] = {
 TEST(ReferenceDifferential, OwnPatternsAgreeTurnByTurn) {
     testsupport::TempDir dir;
     int index = 0;
-    for (const char *xml : kOwnPatterns) {
+    for (const char* xml : kOwnPatterns) {
         const std::string name = "own" + std::to_string(index++);
         EXPECT_EQ(Compare(xml, name, dir), "");
     }
@@ -329,7 +329,7 @@ TEST(ReferenceDifferential, ShippedPatternsAgreeTurnByTurn) {
     }
     testsupport::TempDir dir;
     int agreed = 0;
-    for (const auto &file : corpus.Files()) {
+    for (const auto& file : corpus.Files()) {
         std::ifstream in(file, std::ios::binary);
         const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string difference = Compare(xml, file.filename().string(), dir);

@@ -15,7 +15,7 @@ struct FixedRandom : platform::BulletRandomSource {
 };
 
 struct Case {
-    const char *text;
+    const char* text;
     float expected;
 };
 
@@ -34,7 +34,7 @@ TEST(BulletExpression, EvaluatesTheGrammar) {
         {".5 + 0.25", 0.75f},  {"1e3 * 2", 2000.0f},
     };
     const std::vector<float> params{1.5f, 2.0f};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         BulletExpression e;
         ASSERT_EQ(BulletExpression::Parse(c.text, e), "") << c.text;
         FixedRandom random;
@@ -44,7 +44,7 @@ TEST(BulletExpression, EvaluatesTheGrammar) {
 }
 
 TEST(BulletExpression, RejectsBadTextWithThePlace) {
-    const std::pair<const char *, const char *> cases[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"", "empty expression"},
         {"1+", "but the expression ends at column 3"},
         {"(1 + 2", "expected ')' at column 7"},
@@ -55,7 +55,7 @@ TEST(BulletExpression, RejectsBadTextWithThePlace) {
         {"((((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))))",
          "too deeply nested"},
     };
-    for (const auto &[text, message] : cases) {
+    for (const auto& [text, message] : cases) {
         BulletExpression e;
         const std::string error = BulletExpression::Parse(text, e);
         EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;

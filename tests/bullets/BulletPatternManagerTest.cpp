@@ -16,7 +16,7 @@ using platform::BulletPatternManager;
 
 namespace {
 
-std::shared_ptr<const platform::BulletPattern> Pattern(const std::string &body) {
+std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) {
     auto r = platform::BulletPattern::Parse("<bulletml>" + body + "</bulletml>", "test.xml");
     EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.errors.front());
     return r.pattern;
@@ -24,12 +24,12 @@ std::shared_ptr<const platform::BulletPattern> Pattern(const std::string &body) 
 
 struct World {
     platform::Engine engine;
-    platform::Scene &scene = engine.GetScene();
-    BulletPatternManager *manager = nullptr;
+    platform::Scene& scene = engine.GetScene();
+    BulletPatternManager* manager = nullptr;
 
-    explicit World(const std::string &body) {
+    explicit World(const std::string& body) {
         engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-        platform::SceneObject *o = scene.CreateObject("Boss");
+        platform::SceneObject* o = scene.CreateObject("Boss");
         manager = o->AddComponent<BulletPatternManager>();
         manager->pattern = Pattern(body);
         manager->speedScale = 1.0f;
@@ -67,7 +67,7 @@ TEST(BulletPatternManager, FiresBulletsAsSceneObjectsThatMoveAlongTheirDirection
 
 TEST(BulletPatternManager, AimsAtItsTarget) {
     World w(R"(<action label="top"><fire><speed>1</speed><bullet/></fire></action>)");
-    platform::SceneObject *player = w.scene.CreateObject("Player");
+    platform::SceneObject* player = w.scene.CreateObject("Player");
     player->GetTransform().SetPosition({-3, 3, 0});
     w.manager->target = player;
     w.Frames(1);
@@ -88,7 +88,7 @@ TEST(BulletPatternManager, TriggersCarryTheFiringBulletAndTheName) {
     w.manager->loop = false;
     std::vector<std::pair<std::string, std::string>> seen; // object name, trigger
     auto sub = w.manager->GetTriggerEvent().Subscribe(
-        *w.manager, [&](platform::SceneObject &o, const std::string &n) { seen.emplace_back(o.GetName(), n); });
+        *w.manager, [&](platform::SceneObject& o, const std::string& n) { seen.emplace_back(o.GetName(), n); });
     w.Frames(5);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (std::pair<std::string, std::string>{"Boss", "start"}));
@@ -135,7 +135,7 @@ TEST(BulletPatternManager, HugeNumbersNeitherOverflowNorStall) {
                <repeat><times>1000</times><action><wait>9e9</wait></action></repeat></action>)");
     w.Frames(30);
     ASSERT_EQ(w.manager->GetBulletCount(), 1);
-    const platform::PatternBullet *b = w.manager->GetBullets()[0];
+    const platform::PatternBullet* b = w.manager->GetBullets()[0];
     EXPECT_TRUE(std::isfinite(b->GetMotion().direction));
     EXPECT_TRUE(std::isfinite(b->GetMotion().speed));
     EXPECT_TRUE(std::isfinite(b->GetTransform().GetPosition().y));
@@ -176,15 +176,15 @@ TEST(BulletPatternManager, ShippedPatternsRunSixHundredFramesWithoutAnError) {
     if (corpus.Files().empty()) {
         GTEST_SKIP() << "pattern corpus unavailable: " << corpus.Error();
     }
-    for (const auto &file : corpus.Files()) {
+    for (const auto& file : corpus.Files()) {
         auto loaded = platform::BulletPattern::Load(file, file.filename().string());
         ASSERT_TRUE(loaded.pattern) << loaded.errors.front();
         platform::Engine engine;
         engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-        platform::SceneObject *boss = engine.GetScene().CreateObject("Boss");
-        platform::SceneObject *player = engine.GetScene().CreateObject("Player");
+        platform::SceneObject* boss = engine.GetScene().CreateObject("Boss");
+        platform::SceneObject* player = engine.GetScene().CreateObject("Player");
         player->GetTransform().SetPosition({0, -4, 0});
-        auto *m = boss->AddComponent<BulletPatternManager>();
+        auto* m = boss->AddComponent<BulletPatternManager>();
         m->pattern = loaded.pattern;
         m->target = player;
         for (int frame = 0; frame < 600; ++frame) {

@@ -8,11 +8,11 @@ using platform::BulletPattern;
 
 namespace {
 
-std::string Wrap(const std::string &body) {
+std::string Wrap(const std::string& body) {
     return "<?xml version=\"1.0\" ?>\n<bulletml>\n" + body + "\n</bulletml>\n";
 }
 
-std::string FirstError(const std::string &xml) {
+std::string FirstError(const std::string& xml) {
     auto r = BulletPattern::Parse(xml, "p.xml");
     if (r.pattern) {
         return "accepted";
@@ -54,7 +54,7 @@ TEST(BulletPattern, ReportsTheFileTheLineAndTheProblem) {
         {Wrap("<action label=\"top\" speed=\"3\"/>"), "p.xml:3: unknown attribute \"speed\" of <action>"},
         {Wrap("<action label=\"top\"><wait>1</wait>stray</action>"), "p.xml:3: unexpected text \"stray\""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const std::string error = FirstError(c.xml);
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << "expected: " << c.message << "\n     got: " << error;
     }
@@ -68,12 +68,12 @@ TEST(BulletPattern, ReadsTheTreeWithReferencesResolved) {
       <bullet label="b"><actionRef label="other"/><action/></bullet>)"),
                                   "p.xml");
     ASSERT_TRUE(r.pattern) << r.errors.front();
-    const auto &tops = r.pattern->GetTopActions();
+    const auto& tops = r.pattern->GetTopActions();
     ASSERT_EQ(tops.size(), 2u);
-    const platform::BulletNode *fireRef = tops[0]->commands[0];
+    const platform::BulletNode* fireRef = tops[0]->commands[0];
     ASSERT_EQ(fireRef->kind, platform::BulletNodeKind::FireRef);
     ASSERT_EQ(fireRef->params.size(), 1u);
-    const platform::BulletNode *bullet = fireRef->target->body->target;
+    const platform::BulletNode* bullet = fireRef->target->body->target;
     ASSERT_EQ(bullet->commands.size(), 2u);
     EXPECT_EQ(bullet->commands[0]->kind, platform::BulletNodeKind::Action); // inline actions run first
     EXPECT_EQ(tops[0]->commands[1]->text, "roar");

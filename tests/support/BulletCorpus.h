@@ -14,7 +14,7 @@
 
 #include "TempDir.h"
 
-extern char **environ;
+extern char** environ;
 
 namespace testsupport {
 
@@ -27,7 +27,7 @@ public:
             error_ = "apt-get download libbulletml-dev noiz2sa-data failed (no package archive reachable?)";
             return;
         }
-        for (const auto &e : fs::directory_iterator(dir_.Path())) {
+        for (const auto& e : fs::directory_iterator(dir_.Path())) {
             if (e.path().extension() == ".deb" &&
                 !Run({"dpkg-deb", "-x", e.path().string(), (dir_.Path() / "root").string()}, dir_.Path())) {
                 error_ = "dpkg-deb -x " + e.path().filename().string() + " failed";
@@ -35,7 +35,7 @@ public:
             }
         }
         const fs::path root = dir_.Path() / "root";
-        for (const char *folder : {"usr/share/doc/libbulletml-dev/doc/sample", "usr/share/games/noiz2sa"}) {
+        for (const char* folder : {"usr/share/doc/libbulletml-dev/doc/sample", "usr/share/games/noiz2sa"}) {
             std::error_code ec;
             for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::end(it);
                  it.increment(ec)) {
@@ -50,14 +50,14 @@ public:
         }
     }
 
-    const std::vector<std::filesystem::path> &Files() const { return files_; }
-    const std::string &Error() const { return error_; }
-    const std::filesystem::path &Folder() const { return dir_.Path(); }
+    const std::vector<std::filesystem::path>& Files() const { return files_; }
+    const std::string& Error() const { return error_; }
+    const std::filesystem::path& Folder() const { return dir_.Path(); }
 
 private:
-    static bool Run(std::vector<std::string> args, const std::filesystem::path &cwd) {
-        std::vector<char *> argv;
-        for (auto &a : args) {
+    static bool Run(std::vector<std::string> args, const std::filesystem::path& cwd) {
+        std::vector<char*> argv;
+        for (auto& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);

@@ -20,7 +20,7 @@ float Finite(float v) {
 //   primary := number | '$rand' | '$rank' | '$' digits | '(' sum ')'
 class BulletExpressionParser {
 public:
-    BulletExpressionParser(std::string_view text, BulletExpression &out) : text_(text), out_(out) {}
+    BulletExpressionParser(std::string_view text, BulletExpression& out) : text_(text), out_(out) {}
 
     std::string Run() {
         out_.ops_.clear();
@@ -38,7 +38,7 @@ public:
         // The postfix program must fit the evaluator's fixed stack.
         int32_t depth = 0;
         int32_t maxDepth = 0;
-        for (const auto &op : out_.ops_) {
+        for (const auto& op : out_.ops_) {
             switch (op.kind) {
             case BulletExpression::OpKind::Number:
             case BulletExpression::OpKind::Random:
@@ -186,7 +186,7 @@ private:
     }
 
     std::string_view text_;
-    BulletExpression &out_;
+    BulletExpression& out_;
     size_t pos_ = 0;
     std::string error_;
 };
@@ -195,7 +195,7 @@ BulletExpression::BulletExpression(float value) {
     ops_.push_back({OpKind::Number, 0, Finite(value)});
 }
 
-std::string BulletExpression::Parse(std::string_view text, BulletExpression &out) {
+std::string BulletExpression::Parse(std::string_view text, BulletExpression& out) {
     BulletExpression compiled;
     std::string error = BulletExpressionParser(text, compiled).Run();
     if (error.empty()) {
@@ -204,10 +204,10 @@ std::string BulletExpression::Parse(std::string_view text, BulletExpression &out
     return error;
 }
 
-float BulletExpression::Evaluate(std::span<const float> params, float rank, BulletRandomSource &random) const {
+float BulletExpression::Evaluate(std::span<const float> params, float rank, BulletRandomSource& random) const {
     float stack[kMaxDepth + 1];
     int32_t top = 0;
-    for (const Op &op : ops_) {
+    for (const Op& op : ops_) {
         switch (op.kind) {
         case OpKind::Number:
             stack[top++] = op.value;
@@ -258,7 +258,7 @@ float BulletExpression::Evaluate(std::span<const float> params, float rank, Bull
 }
 
 bool BulletExpression::IsConstant() const {
-    for (const Op &op : ops_) {
+    for (const Op& op : ops_) {
         if (op.kind == OpKind::Random || op.kind == OpKind::Rank || op.kind == OpKind::Param) {
             return false;
         }
@@ -268,7 +268,7 @@ bool BulletExpression::IsConstant() const {
 
 int32_t BulletExpression::GetHighestParameter() const {
     int32_t highest = 0;
-    for (const Op &op : ops_) {
+    for (const Op& op : ops_) {
         if (op.kind == OpKind::Param && op.index > highest) {
             highest = op.index;
         }

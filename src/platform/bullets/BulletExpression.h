@@ -28,11 +28,11 @@ public:
     explicit BulletExpression(float value);
 
     /// Compiles `text`; returns an empty string on success, else what is wrong (with the column, from 1).
-    static std::string Parse(std::string_view text, BulletExpression &out);
+    static std::string Parse(std::string_view text, BulletExpression& out);
 
     /// The value for the given parameters ($1 is params[0]; a parameter that was not passed reads 1), rank
     /// and random source. Division or remainder by zero gives 0; a non-finite result gives 0.
-    float Evaluate(std::span<const float> params, float rank, BulletRandomSource &random) const;
+    float Evaluate(std::span<const float> params, float rank, BulletRandomSource& random) const;
 
     /// True when the value depends on nothing ($rand, $rank and parameters absent).
     bool IsConstant() const;

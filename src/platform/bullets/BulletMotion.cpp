@@ -13,7 +13,7 @@ Vector2 BulletMotion::WorldStep(float scale) const {
     return {std::isfinite(x) ? x : 0.0f, std::isfinite(y) ? y : 0.0f};
 }
 
-float BulletAimDirection(const Vector2 &from, const Vector2 &to) {
+float BulletAimDirection(const Vector2& from, const Vector2& to) {
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     if (dx == 0.0f && dy == 0.0f) {

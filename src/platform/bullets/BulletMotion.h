@@ -19,6 +19,6 @@ struct BulletMotion {
 
 /// The pattern direction (degrees, 0 up, clockwise) from world point `from` to `to`; 180 (down) when they
 /// coincide.
-float BulletAimDirection(const Vector2 &from, const Vector2 &to);
+float BulletAimDirection(const Vector2& from, const Vector2& to);
 
 } // namespace platform

@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kMaxNesting = 64;
 
 struct ElementInfo {
-    const char *name;
+    const char* name;
     BulletNodeKind kind;
 };
 
@@ -44,8 +44,8 @@ constexpr ElementInfo kElements[] = {
     {"trigger", BulletNodeKind::Trigger},
 };
 
-const char *NameOf(BulletNodeKind kind) {
-    for (const auto &e : kElements) {
+const char* NameOf(BulletNodeKind kind) {
+    for (const auto& e : kElements) {
         if (e.kind == kind) {
             return e.name;
         }
@@ -53,8 +53,8 @@ const char *NameOf(BulletNodeKind kind) {
     return "?";
 }
 
-bool FindKind(const char *name, BulletNodeKind &out) {
-    for (const auto &e : kElements) {
+bool FindKind(const char* name, BulletNodeKind& out) {
+    for (const auto& e : kElements) {
         if (std::string_view(e.name) == name) {
             out = e.kind;
             return true;
@@ -162,17 +162,17 @@ public:
             result.errors = std::move(errors_);
             return result;
         }
-        BulletNode *top = Build(root, nullptr, 0);
+        BulletNode* top = Build(root, nullptr, 0);
         if (top) {
             ResolveReferences();
             CheckCycles();
-            for (const BulletNode *child : topLevel_) {
+            for (const BulletNode* child : topLevel_) {
                 if (child->kind == BulletNodeKind::Action && child->label.rfind("top", 0) == 0) {
                     pattern_->topActions_.push_back(child);
                 }
             }
             const bool hasActions = std::any_of(topLevel_.begin(), topLevel_.end(),
-                                                [](const BulletNode *n) { return n->kind == BulletNodeKind::Action; });
+                                                [](const BulletNode* n) { return n->kind == BulletNodeKind::Action; });
             if (pattern_->topActions_.empty() && hasActions && errors_.empty()) {
                 Error(Offset(root),
                       "no top action (an <action> directly in <bulletml> whose label begins with \"top\")");
@@ -186,7 +186,7 @@ public:
     }
 
 private:
-    size_t Offset(const pugi::xml_node &n) const {
+    size_t Offset(const pugi::xml_node& n) const {
         const ptrdiff_t o = n.offset_debug();
         return o < 0 ? 0 : static_cast<size_t>(o);
     }
@@ -194,12 +194,12 @@ private:
         return static_cast<int32_t>(std::upper_bound(newlines_.begin(), newlines_.end(), offset) - newlines_.begin()) +
                1;
     }
-    void Error(size_t offset, const std::string &message) { ErrorAtLine(LineOf(offset), message); }
-    void ErrorAtLine(int32_t line, const std::string &message) {
+    void Error(size_t offset, const std::string& message) { ErrorAtLine(LineOf(offset), message); }
+    void ErrorAtLine(int32_t line, const std::string& message) {
         errors_.push_back(name_ + ":" + std::to_string(line) + ": " + message);
     }
 
-    BulletNode *Build(const pugi::xml_node &element, BulletNode *parent, int32_t depth) {
+    BulletNode* Build(const pugi::xml_node& element, BulletNode* parent, int32_t depth) {
         BulletNodeKind kind;
         const size_t offset = Offset(element);
         if (!FindKind(element.name(), kind)) {
@@ -214,20 +214,20 @@ private:
             Error(offset, "elements nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
             return nullptr;
         }
-        BulletNode &node = pattern_->nodes_.emplace_back();
+        BulletNode& node = pattern_->nodes_.emplace_back();
         node.kind = kind;
         node.line = LineOf(offset);
         ReadAttributes(element, node, offset);
 
         std::string text;
-        for (const pugi::xml_node &child : element.children()) {
+        for (const pugi::xml_node& child : element.children()) {
             switch (child.type()) {
             case pugi::node_pcdata:
             case pugi::node_cdata:
                 text += child.value();
                 break;
             case pugi::node_element:
-                if (BulletNode *c = Build(child, &node, depth + 1)) {
+                if (BulletNode* c = Build(child, &node, depth + 1)) {
                     AddChild(node, *c, Offset(child));
                 }
                 break;
@@ -264,7 +264,7 @@ private:
             // References name the labelled nodes of the top level; a label inside another element only
             // serves when no top-level node has it (shipped patterns label inline bullets freely).
             if (!node.label.empty()) {
-                auto &labels = labels_[kind];
+                auto& labels = labels_[kind];
                 const bool topLevel = parent && parent->kind == BulletNodeKind::BulletML;
                 auto it = labels.find(node.label);
                 if (it == labels.end()) {
@@ -290,8 +290,8 @@ private:
         return &node;
     }
 
-    void ReadAttributes(const pugi::xml_node &element, BulletNode &node, size_t offset) {
-        for (const pugi::xml_attribute &a : element.attributes()) {
+    void ReadAttributes(const pugi::xml_node& element, BulletNode& node, size_t offset) {
+        for (const pugi::xml_attribute& a : element.attributes()) {
             const std::string_view name = a.name();
             const std::string_view value = a.value();
             if (name == "xmlns" || name.starts_with("xmlns:")) {
@@ -331,12 +331,12 @@ private:
             Error(offset, "unknown attribute \"" + std::string(name) + "\" of <" + element.name() + ">");
         }
         if (IsReference(node.kind) && node.label.empty()) {
-            Error(offset, "<" + std::string(element.name()) + "> needs a label");
+            Error(offset, std::string("<").append(element.name()).append("> needs a label"));
         }
     }
 
-    void AddChild(BulletNode &parent, BulletNode &child, size_t offset) {
-        const auto single = [&](const BulletNode *&slot) {
+    void AddChild(BulletNode& parent, BulletNode& child, size_t offset) {
+        const auto single = [&](const BulletNode*& slot) {
             if (slot) {
                 Error(offset, "a second <" + std::string(NameOf(child.kind)) + "> in <" + NameOf(parent.kind) + ">");
             }
@@ -377,9 +377,9 @@ private:
         }
     }
 
-    void CheckRequired(BulletNode &node, size_t offset) {
+    void CheckRequired(BulletNode& node, size_t offset) {
         using K = BulletNodeKind;
-        const auto need = [&](const BulletNode *slot, const char *what) {
+        const auto need = [&](const BulletNode* slot, const char* what) {
             if (!slot) {
                 Error(offset, std::string("<") + NameOf(node.kind) + "> needs " + what);
             }
@@ -406,7 +406,7 @@ private:
         case K::Bullet: {
             // Inline actions run before referenced ones.
             std::stable_partition(node.commands.begin(), node.commands.end(),
-                                  [](const BulletNode *c) { return c->kind == K::Action; });
+                                  [](const BulletNode* c) { return c->kind == K::Action; });
             break;
         }
         default:
@@ -415,15 +415,17 @@ private:
     }
 
     void ResolveReferences() {
-        for (BulletNode *ref : references_) {
+        for (BulletNode* ref : references_) {
             const BulletNodeKind wanted = ref->kind == BulletNodeKind::BulletRef   ? BulletNodeKind::Bullet
                                           : ref->kind == BulletNodeKind::ActionRef ? BulletNodeKind::Action
                                                                                    : BulletNodeKind::Fire;
-            const auto &labels = labels_[wanted];
+            const auto& labels = labels_[wanted];
             auto it = labels.find(ref->label);
             if (it == labels.end()) {
-                ErrorAtLine(ref->line, "<" + std::string(NameOf(ref->kind)) + "> refers to \"" + ref->label +
-                                           "\", but no <" + NameOf(wanted) + "> has that label");
+                std::string message = "<";
+                message.append(NameOf(ref->kind)).append("> refers to \"").append(ref->label);
+                message.append("\", but no <").append(NameOf(wanted)).append("> has that label");
+                ErrorAtLine(ref->line, message);
                 continue;
             }
             ref->target = it->second;
@@ -433,12 +435,12 @@ private:
     /// Actions that run in the same bullet without a turn boundary a reference could cross: an <actionRef>
     /// chain that comes back to where it began would never end.
     void CheckCycles() {
-        std::map<const BulletNode *, int> state; // 1 = on the path, 2 = done
+        std::map<const BulletNode*, int> state; // 1 = on the path, 2 = done
         std::set<std::string> reported;
-        std::vector<const BulletNode *> path;
-        std::function<void(const BulletNode *)> visitAction;
-        std::function<void(const BulletNode *)> walk = [&](const BulletNode *n) {
-            for (const BulletNode *c : n->commands) {
+        std::vector<const BulletNode*> path;
+        std::function<void(const BulletNode*)> visitAction;
+        std::function<void(const BulletNode*)> walk = [&](const BulletNode* n) {
+            for (const BulletNode* c : n->commands) {
                 if (c->kind == BulletNodeKind::Action) {
                     walk(c);
                 } else if (c->kind == BulletNodeKind::Repeat && c->body) {
@@ -456,13 +458,13 @@ private:
                 }
             }
         };
-        visitAction = [&](const BulletNode *action) {
-            int &s = state[action];
+        visitAction = [&](const BulletNode* action) {
+            int& s = state[action];
             if (s == 2) {
                 return;
             }
             if (s == 1) {
-                const BulletNode *ref = path.back();
+                const BulletNode* ref = path.back();
                 if (reported.insert(action->label).second) {
                     ErrorAtLine(ref->line, "<actionRef label=\"" + ref->label + "\"> leads back to action \"" +
                                                action->label + "\": the reference never ends");
@@ -473,7 +475,7 @@ private:
             walk(action);
             state[action] = 2;
         };
-        for (const auto &[label, action] : labels_[BulletNodeKind::Action]) {
+        for (const auto& [label, action] : labels_[BulletNodeKind::Action]) {
             visitAction(action);
         }
     }
@@ -481,19 +483,19 @@ private:
     std::string_view text_;
     std::string name_;
     std::vector<size_t> newlines_;
-    BulletPattern *pattern_ = nullptr;
+    BulletPattern* pattern_ = nullptr;
     std::vector<std::string> errors_;
-    std::map<BulletNodeKind, std::map<std::string, BulletNode *>> labels_;
-    std::map<const BulletNode *, bool> labelIsTopLevel_;
-    std::vector<BulletNode *> references_;
-    std::vector<const BulletNode *> topLevel_;
+    std::map<BulletNodeKind, std::map<std::string, BulletNode*>> labels_;
+    std::map<const BulletNode*, bool> labelIsTopLevel_;
+    std::vector<BulletNode*> references_;
+    std::vector<const BulletNode*> topLevel_;
 };
 
-BulletPattern::Result BulletPattern::Parse(std::string_view text, const std::string &displayName) {
+BulletPattern::Result BulletPattern::Parse(std::string_view text, const std::string& displayName) {
     return BulletPatternParser(text, displayName).Run();
 }
 
-BulletPattern::Result BulletPattern::Load(const std::filesystem::path &path, const std::string &displayName) {
+BulletPattern::Result BulletPattern::Load(const std::filesystem::path& path, const std::string& displayName) {
     const std::string name = displayName.empty() ? path.string() : displayName;
     std::ifstream in(path, std::ios::binary);
     if (!in) {

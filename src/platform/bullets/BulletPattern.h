@@ -52,18 +52,18 @@ struct BulletNode {
     std::string label;                  ///< own label; for references, the label referred to
     BulletExpression expression;        ///< wait, times, term, direction, speed, horizontal, vertical, param
     std::string text;                   ///< trigger: its name
-    const BulletNode *target = nullptr; ///< references: the labelled node
+    const BulletNode* target = nullptr; ///< references: the labelled node
 
     // Children by role.
-    const BulletNode *direction = nullptr;
-    const BulletNode *speed = nullptr;
-    const BulletNode *term = nullptr;
-    const BulletNode *times = nullptr;
-    const BulletNode *horizontal = nullptr;
-    const BulletNode *vertical = nullptr;
-    const BulletNode *body = nullptr;         ///< fire: bullet or bulletRef; repeat: action or actionRef
-    std::vector<const BulletNode *> params;   ///< references: the parameters in order
-    std::vector<const BulletNode *> commands; ///< action: its commands in order; bullet: its actions, run order
+    const BulletNode* direction = nullptr;
+    const BulletNode* speed = nullptr;
+    const BulletNode* term = nullptr;
+    const BulletNode* times = nullptr;
+    const BulletNode* horizontal = nullptr;
+    const BulletNode* vertical = nullptr;
+    const BulletNode* body = nullptr;        ///< fire: bullet or bulletRef; repeat: action or actionRef
+    std::vector<const BulletNode*> params;   ///< references: the parameters in order
+    std::vector<const BulletNode*> commands; ///< action: its commands in order; bullet: its actions, run order
 };
 
 class BulletPattern {
@@ -79,21 +79,21 @@ public:
     };
 
     /// Parses a pattern file; `displayName` names it in messages (defaults to the path).
-    static Result Load(const std::filesystem::path &path, const std::string &displayName = {});
-    static Result Parse(std::string_view text, const std::string &displayName);
+    static Result Load(const std::filesystem::path& path, const std::string& displayName = {});
+    static Result Parse(std::string_view text, const std::string& displayName);
 
     BulletOrientation GetOrientation() const { return orientation_; }
     /// The actions whose label begins with "top", in document order.
-    const std::vector<const BulletNode *> &GetTopActions() const { return topActions_; }
-    const std::string &GetName() const { return name_; }
+    const std::vector<const BulletNode*>& GetTopActions() const { return topActions_; }
+    const std::string& GetName() const { return name_; }
     /// Path the pattern was loaded by, as given in the scene file (for dumps).
-    const std::string &GetAssetPath() const { return assetPath_; }
+    const std::string& GetAssetPath() const { return assetPath_; }
     void SetAssetPath(std::string path) { assetPath_ = std::move(path); }
 
 private:
     friend class BulletPatternParser;
     std::deque<BulletNode> nodes_;
-    std::vector<const BulletNode *> topActions_;
+    std::vector<const BulletNode*> topActions_;
     BulletOrientation orientation_ = BulletOrientation::None;
     std::string name_;
     std::string assetPath_;

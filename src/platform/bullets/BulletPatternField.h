@@ -11,10 +11,8 @@ namespace platform {
 
 template <> struct FieldTraits<std::shared_ptr<const BulletPattern>> {
     static std::string TypeName() { return "bullet pattern (BulletML file path)"; }
-    static void Load(const json &j, std::shared_ptr<const BulletPattern> &out, LoadContext &ctx, const std::string &p);
-    static json Dump(const std::shared_ptr<const BulletPattern> &v) {
-        return v ? json(v->GetAssetPath()) : json(nullptr);
-    }
+    static void Load(const json& j, std::shared_ptr<const BulletPattern>& out, LoadContext& ctx, const std::string& p);
+    static json Dump(const std::shared_ptr<const BulletPattern>& v);
 };
 
 } // namespace platform

@@ -24,7 +24,7 @@ public:
     /// The running bullet asked to vanish; it still finishes its turn.
     virtual void Vanish() = 0;
     /// A <trigger> of the running bullet.
-    virtual void Trigger(const std::string &name) = 0;
+    virtual void Trigger(const std::string& name) = 0;
 };
 
 } // namespace platform

@@ -10,10 +10,10 @@
 
 namespace platform {
 
-std::vector<PatternBullet *> BulletPatternManager::GetBullets() const {
-    std::vector<PatternBullet *> out;
-    for (const auto &r : bullets_) {
-        if (PatternBullet *b = r.Get(); b && !b->vanished_) {
+std::vector<PatternBullet*> BulletPatternManager::GetBullets() const {
+    std::vector<PatternBullet*> out;
+    for (const auto& r : bullets_) {
+        if (PatternBullet* b = r.Get(); b && !b->vanished_) {
             out.push_back(b);
         }
     }
@@ -86,7 +86,7 @@ void BulletPatternManager::Step() {
         }
     }
     for (size_t i = 0; i < existing && !IsDestroyed(); ++i) {
-        PatternBullet *b = bullets_[i].Get();
+        PatternBullet* b = bullets_[i].Get();
         if (b && !b->vanished_ && b->runner_) {
             current_ = b;
             b->runner_->Run(turn_, b->motion_, *this);
@@ -97,15 +97,15 @@ void BulletPatternManager::Step() {
         return;
     }
 
-    Scene &scene = GetScene();
+    Scene& scene = GetScene();
     const Vector2 home = PositionOf(GetSceneObject());
     const float cull = std::isfinite(cullDistance) && cullDistance > 0.0f ? cullDistance : 0.0f;
     for (size_t i = 0; i < existing; ++i) {
-        PatternBullet *b = bullets_[i].Get();
+        PatternBullet* b = bullets_[i].Get();
         if (!b) {
             continue;
         }
-        Transform &t = b->GetTransform();
+        Transform& t = b->GetTransform();
         if (!b->vanished_) {
             b->scale_ = speedScale;
             const Vector2 step = b->motion_.WorldStep(std::isfinite(speedScale) ? speedScale : 0.0f);
@@ -123,14 +123,14 @@ void BulletPatternManager::Step() {
             scene.Destroy(&b->GetSceneObject());
         }
     }
-    std::erase_if(bullets_, [](const Ref<PatternBullet> &r) { return !r; });
+    std::erase_if(bullets_, [](const Ref<PatternBullet>& r) { return !r; });
     ++turn_;
 }
 
 void BulletPatternManager::OnDestroy() {
     // Bullets cannot move without their manager; they go with it.
-    for (auto &r : bullets_) {
-        if (PatternBullet *b = r.Get()) {
+    for (auto& r : bullets_) {
+        if (PatternBullet* b = r.Get()) {
             GetScene().Destroy(&b->GetSceneObject());
         }
     }
@@ -146,17 +146,17 @@ float BulletPatternManager::NextRandom() {
     return static_cast<float>(random_ >> 8) * (1.0f / 16777216.0f);
 }
 
-Vector2 BulletPatternManager::PositionOf(const SceneObject &o) const {
+Vector2 BulletPatternManager::PositionOf(const SceneObject& o) const {
     const Vector3 p = o.GetTransform().GetPosition();
     return {p.x, p.y};
 }
 
 float BulletPatternManager::GetAimDirection() {
-    SceneObject *aim = target.Get();
+    SceneObject* aim = target.Get();
     if (!aim) {
         return 180.0f;
     }
-    const SceneObject &from = current_ ? current_->GetSceneObject() : GetSceneObject();
+    const SceneObject& from = current_ ? current_->GetSceneObject() : GetSceneObject();
     return BulletAimDirection(PositionOf(from), PositionOf(*aim));
 }
 
@@ -174,15 +174,15 @@ void BulletPatternManager::Fire(float direction, float speed, std::unique_ptr<Bu
         }
         return;
     }
-    const SceneObject &from = current_ ? current_->GetSceneObject() : GetSceneObject();
+    const SceneObject& from = current_ ? current_->GetSceneObject() : GetSceneObject();
     const Vector3 position = from.GetTransform().GetPosition();
-    SceneObject *o = GetScene().CreateObject("Bullet");
+    SceneObject* o = GetScene().CreateObject("Bullet");
     o->GetTransform().SetPosition(position);
     o->GetTransform().SetEulerAngles({0.0f, 0.0f, Repeat360(-direction)});
-    auto *renderer = o->AddComponent<SpriteRenderer>();
+    auto* renderer = o->AddComponent<SpriteRenderer>();
     renderer->sprite = bulletSprite;
     renderer->sortingOrder = bulletSortingOrder;
-    auto *bullet = o->AddComponent<PatternBullet>();
+    auto* bullet = o->AddComponent<PatternBullet>();
     bullet->motion_.direction = direction;
     bullet->motion_.speed = speed;
     bullet->runner_ = std::move(program);
@@ -199,8 +199,8 @@ void BulletPatternManager::Vanish() {
     }
 }
 
-void BulletPatternManager::Trigger(const std::string &name) {
-    SceneObject &source = current_ ? current_->GetSceneObject() : GetSceneObject();
+void BulletPatternManager::Trigger(const std::string& name) {
+    SceneObject& source = current_ ? current_->GetSceneObject() : GetSceneObject();
     triggerEvent_.Raise(source, name);
 }
 

@@ -40,9 +40,9 @@ public:
     BulletPatternManager() = default;
 
     /// Raised for every <trigger> with the firing bullet's object (this object for the top actions).
-    BulletTriggerEvent &GetTriggerEvent() { return triggerEvent_; }
+    BulletTriggerEvent& GetTriggerEvent() { return triggerEvent_; }
     /// Bullets alive now, oldest first.
-    std::vector<PatternBullet *> GetBullets() const;
+    std::vector<PatternBullet*> GetBullets() const;
     int32_t GetBulletCount() const { return static_cast<int32_t>(GetBullets().size()); }
     /// Turns run since the pattern (re)started.
     int32_t GetTurn() const { return turn_; }
@@ -62,9 +62,9 @@ private:
     float GetRank() override;
     void Fire(float direction, float speed, std::unique_ptr<BulletPatternRunner> program) override;
     void Vanish() override;
-    void Trigger(const std::string &name) override;
+    void Trigger(const std::string& name) override;
 
-    Vector2 PositionOf(const SceneObject &o) const;
+    Vector2 PositionOf(const SceneObject& o) const;
 
     BulletTriggerEvent triggerEvent_;
     std::shared_ptr<const BulletPattern> playing_;
@@ -78,7 +78,7 @@ private:
     uint32_t random_ = 1;
     bool warnedLimit_ = false;
     // The bullet whose actions run now (null for the top actions).
-    PatternBullet *current_ = nullptr;
+    PatternBullet* current_ = nullptr;
 };
 
 } // namespace platform

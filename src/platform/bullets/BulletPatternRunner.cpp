@@ -38,14 +38,14 @@ BulletPatternRunner::BulletPatternRunner(std::shared_ptr<const BulletPattern> pa
     sequences_.resize(roots_.size());
     for (size_t i = 0; i < roots_.size(); ++i) {
         Frame root;
-        root.list = std::span<const BulletNode *const>(&roots_[i], 1);
+        root.list = std::span<const BulletNode* const>(&roots_[i], 1);
         root.params = none;
         sequences_[i].frames.push_back(std::move(root));
     }
 }
 
 BulletPatternRunner::BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern,
-                                         std::span<const BulletNode *const> actions, std::vector<float> params)
+                                         std::span<const BulletNode* const> actions, std::vector<float> params)
     : pattern_(std::move(pattern)), roots_(actions.begin(), actions.end()) {
     // A bullet's actions run one after the other, each from the turn after the previous one ended.
     if (roots_.empty()) {
@@ -59,7 +59,7 @@ BulletPatternRunner::BulletPatternRunner(std::shared_ptr<const BulletPattern> pa
 }
 
 bool BulletPatternRunner::IsFinished() const {
-    for (const Sequence &s : sequences_) {
+    for (const Sequence& s : sequences_) {
         if (!s.frames.empty() || s.direction.active || s.speed.active || s.accelX.active || s.accelY.active) {
             return false;
         }
@@ -67,14 +67,14 @@ bool BulletPatternRunner::IsFinished() const {
     return true;
 }
 
-void BulletPatternRunner::Run(int32_t turn, BulletMotion &motion, BulletPatternHost &host) {
-    for (Sequence &s : sequences_) {
+void BulletPatternRunner::Run(int32_t turn, BulletMotion& motion, BulletPatternHost& host) {
+    for (Sequence& s : sequences_) {
         RunSequence(s, turn, motion, host);
     }
 }
 
-void BulletPatternRunner::ApplyChanges(Sequence &s, int32_t turn, BulletMotion &motion) {
-    const auto step = [turn](Change &c, float &value) {
+void BulletPatternRunner::ApplyChanges(Sequence& s, int32_t turn, BulletMotion& motion) {
+    const auto step = [turn](Change& c, float& value) {
         if (!c.active) {
             return;
         }
@@ -96,7 +96,7 @@ void BulletPatternRunner::ApplyChanges(Sequence &s, int32_t turn, BulletMotion &
     step(s.accelY, motion.velocityY);
 }
 
-void BulletPatternRunner::RunSequence(Sequence &s, int32_t turn, BulletMotion &motion, BulletPatternHost &host) {
+void BulletPatternRunner::RunSequence(Sequence& s, int32_t turn, BulletMotion& motion, BulletPatternHost& host) {
     ApplyChanges(s, turn, motion);
     if (s.done) {
         return;
@@ -114,14 +114,14 @@ void BulletPatternRunner::RunSequence(Sequence &s, int32_t turn, BulletMotion &m
             s.actTurn = turn + 1; // carry on next turn
             break;
         }
-        Frame &f = s.frames.back();
+        Frame& f = s.frames.back();
         if (f.repeatBody) {
             if (f.repeatLeft <= 0) {
                 s.frames.pop_back();
                 continue;
             }
             --f.repeatLeft;
-            const BulletNode &body = *f.repeatBody;
+            const BulletNode& body = *f.repeatBody;
             const Params params = f.params;
             EnterAction(s, body, params, host);
             continue;
@@ -133,13 +133,13 @@ void BulletPatternRunner::RunSequence(Sequence &s, int32_t turn, BulletMotion &m
             }
             continue;
         }
-        const BulletNode &node = *f.list[f.index++];
+        const BulletNode& node = *f.list[f.index++];
         const Params params = f.params;
         Execute(s, node, params, motion, host);
     }
 }
 
-bool BulletPatternRunner::Push(Sequence &s, Frame frame) {
+bool BulletPatternRunner::Push(Sequence& s, Frame frame) {
     if (static_cast<int32_t>(s.frames.size()) >= kMaxNesting) {
         s.frames.clear(); // cannot happen with a checked pattern; end the sequence rather than grow
         return false;
@@ -148,8 +148,8 @@ bool BulletPatternRunner::Push(Sequence &s, Frame frame) {
     return true;
 }
 
-void BulletPatternRunner::EnterAction(Sequence &s, const BulletNode &node, const Params &params,
-                                      BulletPatternHost &host) {
+void BulletPatternRunner::EnterAction(Sequence& s, const BulletNode& node, const Params& params,
+                                      BulletPatternHost& host) {
     Frame f;
     if (node.kind == BulletNodeKind::ActionRef) {
         f.params = EvalParams(node, params, host);
@@ -161,22 +161,22 @@ void BulletPatternRunner::EnterAction(Sequence &s, const BulletNode &node, const
     Push(s, std::move(f));
 }
 
-float BulletPatternRunner::Eval(const BulletNode &node, const Params &params, BulletPatternHost &host) const {
+float BulletPatternRunner::Eval(const BulletNode& node, const Params& params, BulletPatternHost& host) const {
     return node.expression.Evaluate(*params, host.GetRank(), host);
 }
 
-BulletPatternRunner::Params BulletPatternRunner::EvalParams(const BulletNode &ref, const Params &params,
-                                                            BulletPatternHost &host) const {
+BulletPatternRunner::Params BulletPatternRunner::EvalParams(const BulletNode& ref, const Params& params,
+                                                            BulletPatternHost& host) const {
     std::vector<float> values;
     values.reserve(ref.params.size());
-    for (const BulletNode *p : ref.params) {
+    for (const BulletNode* p : ref.params) {
         values.push_back(Eval(*p, params, host));
     }
     return std::make_shared<const std::vector<float>>(std::move(values));
 }
 
-float BulletPatternRunner::Direction(Sequence &s, const BulletNode &node, const Params &params,
-                                     const BulletMotion &motion, BulletPatternHost &host, bool remember) {
+float BulletPatternRunner::Direction(Sequence& s, const BulletNode& node, const Params& params,
+                                     const BulletMotion& motion, BulletPatternHost& host, bool remember) {
     float d = Eval(node, params, host);
     switch (node.valueType) {
     case BulletValueType::Absolute:
@@ -202,8 +202,8 @@ float BulletPatternRunner::Direction(Sequence &s, const BulletNode &node, const 
     return d;
 }
 
-float BulletPatternRunner::Speed(Sequence &s, const BulletNode &node, const Params &params, const BulletMotion &motion,
-                                 BulletPatternHost &host) {
+float BulletPatternRunner::Speed(Sequence& s, const BulletNode& node, const Params& params, const BulletMotion& motion,
+                                 BulletPatternHost& host) {
     float v = Eval(node, params, host);
     if (node.valueType == BulletValueType::Relative) {
         v += motion.speed;
@@ -215,8 +215,8 @@ float BulletPatternRunner::Speed(Sequence &s, const BulletNode &node, const Para
     return v;
 }
 
-void BulletPatternRunner::FireBullet(Sequence &s, const BulletNode &fire, const Params &params, BulletMotion &motion,
-                                     BulletPatternHost &host) {
+void BulletPatternRunner::FireBullet(Sequence& s, const BulletNode& fire, const Params& params, BulletMotion& motion,
+                                     BulletPatternHost& host) {
     std::optional<float> direction;
     std::optional<float> speed;
     if (fire.speed) {
@@ -225,7 +225,7 @@ void BulletPatternRunner::FireBullet(Sequence &s, const BulletNode &fire, const 
     if (fire.direction) {
         direction = Direction(s, *fire.direction, params, motion, host, true);
     }
-    const BulletNode *bullet = fire.body;
+    const BulletNode* bullet = fire.body;
     Params bulletParams = params;
     if (bullet->kind == BulletNodeKind::BulletRef) {
         bulletParams = EvalParams(*bullet, params, host);
@@ -254,8 +254,8 @@ void BulletPatternRunner::FireBullet(Sequence &s, const BulletNode &fire, const 
     host.Fire(*direction, *speed, std::move(program));
 }
 
-void BulletPatternRunner::Execute(Sequence &s, const BulletNode &node, const Params &params, BulletMotion &motion,
-                                  BulletPatternHost &host) {
+void BulletPatternRunner::Execute(Sequence& s, const BulletNode& node, const Params& params, BulletMotion& motion,
+                                  BulletPatternHost& host) {
     switch (node.kind) {
     case BulletNodeKind::Action:
     case BulletNodeKind::ActionRef:
@@ -313,9 +313,9 @@ void BulletPatternRunner::Execute(Sequence &s, const BulletNode &node, const Par
         const int32_t term = Turns(Eval(*node.term, params, host));
         const bool horizontal = pattern_->GetOrientation() == BulletOrientation::Horizontal;
         // A horizontal pattern is drawn for a sideways screen: its axes swap.
-        const BulletNode *xNode = horizontal ? node.vertical : node.horizontal;
-        const BulletNode *yNode = horizontal ? node.horizontal : node.vertical;
-        const auto accel = [&](const BulletNode *n, float current, Change &change, float sign) {
+        const BulletNode* xNode = horizontal ? node.vertical : node.horizontal;
+        const BulletNode* yNode = horizontal ? node.horizontal : node.vertical;
+        const auto accel = [&](const BulletNode* n, float current, Change& change, float sign) {
             if (!n) {
                 return;
             }

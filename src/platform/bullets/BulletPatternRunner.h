@@ -25,22 +25,22 @@ public:
     /// Runs the pattern's top actions.
     explicit BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern);
     /// Runs `actions` (action or actionRef nodes of `pattern`) with parameters $1.. = `params`.
-    BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern, std::span<const BulletNode *const> actions,
+    BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern, std::span<const BulletNode* const> actions,
                         std::vector<float> params);
 
     /// One turn. `turn` grows by one per call; `motion` is the running bullet's state, changed in place.
-    void Run(int32_t turn, BulletMotion &motion, BulletPatternHost &host);
+    void Run(int32_t turn, BulletMotion& motion, BulletPatternHost& host);
     /// Every sequence ran to its end and no change is in progress.
     bool IsFinished() const;
-    const BulletPattern &GetPattern() const { return *pattern_; }
+    const BulletPattern& GetPattern() const { return *pattern_; }
 
 private:
     using Params = std::shared_ptr<const std::vector<float>>;
     struct Frame {
-        std::span<const BulletNode *const> list;
+        std::span<const BulletNode* const> list;
         size_t index = 0;
         Params params;
-        const BulletNode *repeatBody = nullptr; ///< set for a repeat frame
+        const BulletNode* repeatBody = nullptr; ///< set for a repeat frame
         int32_t repeatLeft = 0;
     };
     struct Change {
@@ -59,23 +59,23 @@ private:
         bool done = false;
     };
 
-    void RunSequence(Sequence &s, int32_t turn, BulletMotion &motion, BulletPatternHost &host);
-    void ApplyChanges(Sequence &s, int32_t turn, BulletMotion &motion);
-    bool Push(Sequence &s, Frame frame);
-    void Execute(Sequence &s, const BulletNode &node, const Params &params, BulletMotion &motion,
-                 BulletPatternHost &host);
-    void EnterAction(Sequence &s, const BulletNode &node, const Params &params, BulletPatternHost &host);
-    void FireBullet(Sequence &s, const BulletNode &fire, const Params &params, BulletMotion &motion,
-                    BulletPatternHost &host);
-    float Eval(const BulletNode &node, const Params &params, BulletPatternHost &host) const;
-    Params EvalParams(const BulletNode &ref, const Params &params, BulletPatternHost &host) const;
-    float Direction(Sequence &s, const BulletNode &node, const Params &params, const BulletMotion &motion,
-                    BulletPatternHost &host, bool remember);
-    float Speed(Sequence &s, const BulletNode &node, const Params &params, const BulletMotion &motion,
-                BulletPatternHost &host);
+    void RunSequence(Sequence& s, int32_t turn, BulletMotion& motion, BulletPatternHost& host);
+    void ApplyChanges(Sequence& s, int32_t turn, BulletMotion& motion);
+    bool Push(Sequence& s, Frame frame);
+    void Execute(Sequence& s, const BulletNode& node, const Params& params, BulletMotion& motion,
+                 BulletPatternHost& host);
+    void EnterAction(Sequence& s, const BulletNode& node, const Params& params, BulletPatternHost& host);
+    void FireBullet(Sequence& s, const BulletNode& fire, const Params& params, BulletMotion& motion,
+                    BulletPatternHost& host);
+    float Eval(const BulletNode& node, const Params& params, BulletPatternHost& host) const;
+    Params EvalParams(const BulletNode& ref, const Params& params, BulletPatternHost& host) const;
+    float Direction(Sequence& s, const BulletNode& node, const Params& params, const BulletMotion& motion,
+                    BulletPatternHost& host, bool remember);
+    float Speed(Sequence& s, const BulletNode& node, const Params& params, const BulletMotion& motion,
+                BulletPatternHost& host);
 
     std::shared_ptr<const BulletPattern> pattern_;
-    std::vector<const BulletNode *> roots_;
+    std::vector<const BulletNode*> roots_;
     std::vector<Sequence> sequences_;
 };
 

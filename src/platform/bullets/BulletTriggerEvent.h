@@ -18,17 +18,17 @@ class SceneObject;
 
 class BulletTriggerEvent {
 public:
-    using Handler = std::function<void(SceneObject &source, const std::string &name)>;
+    using Handler = std::function<void(SceneObject& source, const std::string& name)>;
 
     /// Ends its subscription when reset or destroyed; safe to outlive the event.
     class Subscription {
     public:
         Subscription() = default;
         ~Subscription() { Reset(); }
-        Subscription(Subscription &&o) noexcept : slots_(std::move(o.slots_)), id_(o.id_) { o.id_ = 0; }
-        Subscription &operator=(Subscription &&o) noexcept;
-        Subscription(const Subscription &) = delete;
-        Subscription &operator=(const Subscription &) = delete;
+        Subscription(Subscription&& o) noexcept : slots_(std::move(o.slots_)), id_(o.id_) { o.id_ = 0; }
+        Subscription& operator=(Subscription&& o) noexcept;
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
 
         void Reset();
         /// The event still exists and will call the handler (its subscriber alive).
@@ -42,14 +42,14 @@ public:
     };
 
     BulletTriggerEvent();
-    BulletTriggerEvent(const BulletTriggerEvent &) = delete;
-    BulletTriggerEvent &operator=(const BulletTriggerEvent &) = delete;
+    BulletTriggerEvent(const BulletTriggerEvent&) = delete;
+    BulletTriggerEvent& operator=(const BulletTriggerEvent&) = delete;
 
     /// Calls `handler` for every trigger until `subscriber` is destroyed or the handle ends.
-    [[nodiscard]] Subscription Subscribe(const Component &subscriber, Handler handler);
+    [[nodiscard]] Subscription Subscribe(const Component& subscriber, Handler handler);
     /// Calls the handlers of live subscribers in subscription order. Handlers may subscribe, unsubscribe or
     /// destroy objects; a subscriber destroyed by an earlier handler is not called.
-    void Raise(SceneObject &source, const std::string &name);
+    void Raise(SceneObject& source, const std::string& name);
     /// Subscriptions whose subscriber is alive.
     int32_t GetSubscriberCount() const;
 

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-void FieldTraits<std::shared_ptr<const BulletPattern>>::Load(const json &j, std::shared_ptr<const BulletPattern> &out,
-                                                             LoadContext &ctx, const std::string &p) {
+void FieldTraits<std::shared_ptr<const BulletPattern>>::Load(const json& j, std::shared_ptr<const BulletPattern>& out,
+                                                             LoadContext& ctx, const std::string& p) {
     if (j.is_null()) {
         out = nullptr;
         return;
@@ -28,7 +28,7 @@ void FieldTraits<std::shared_ptr<const BulletPattern>>::Load(const json &j, std:
         return;
     }
     BulletPattern::Result result = BulletPattern::Load(*full, relative);
-    for (const std::string &e : result.errors) {
+    for (const std::string& e : result.errors) {
         ctx.Error(p, e);
     }
     if (result.pattern) {
@@ -38,7 +38,14 @@ void FieldTraits<std::shared_ptr<const BulletPattern>>::Load(const json &j, std:
     }
 }
 
-void RegisterBulletTypes(Registry &registry) {
+json FieldTraits<std::shared_ptr<const BulletPattern>>::Dump(const std::shared_ptr<const BulletPattern>& v) {
+    if (!v) {
+        return nullptr;
+    }
+    return FieldTraits<std::string>::Dump(v->GetAssetPath());
+}
+
+void RegisterBulletTypes(Registry& registry) {
     using M = BulletPatternManager;
     RegisterComponent<M>(registry, "BulletPatternManager")
         .Category("Bullets")
@@ -57,17 +64,17 @@ void RegisterBulletTypes(Registry &registry) {
         .Field("cullDistance", &M::cullDistance, "Bullets farther than this from the object are removed; 0 keeps them.")
         .Field("randomSeed", &M::randomSeed, "Seed of $rand.")
         .Property<int32_t>(
-            "turn", [](const M &m) { return m.GetTurn(); }, nullptr)
+            "turn", [](const M& m) { return m.GetTurn(); }, nullptr)
         .Property<int32_t>(
-            "bulletCount", [](const M &m) { return m.GetBulletCount(); }, nullptr);
+            "bulletCount", [](const M& m) { return m.GetBulletCount(); }, nullptr);
 
     RegisterComponent<PatternBullet>(registry, "PatternBullet")
         .Category("Bullets")
         .Description("A bullet of a running pattern (created by its BulletPatternManager).")
         .Property<float>(
-            "direction", [](const PatternBullet &b) { return b.GetMotion().direction; }, nullptr)
+            "direction", [](const PatternBullet& b) { return b.GetMotion().direction; }, nullptr)
         .Property<float>(
-            "speed", [](const PatternBullet &b) { return b.GetMotion().speed; }, nullptr);
+            "speed", [](const PatternBullet& b) { return b.GetMotion().speed; }, nullptr);
 }
 
 } // namespace platform

@@ -5,6 +5,6 @@ namespace platform {
 
 class Registry;
 
-void RegisterBulletTypes(Registry &registry);
+void RegisterBulletTypes(Registry& registry);
 
 } // namespace platform

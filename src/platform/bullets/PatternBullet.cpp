@@ -8,7 +8,7 @@ Vector2 PatternBullet::GetWorldStep() const {
     return motion_.WorldStep(scale_);
 }
 
-BulletPatternManager *PatternBullet::GetManager() const {
+BulletPatternManager* PatternBullet::GetManager() const {
     return manager_.Get();
 }
 

@@ -17,10 +17,10 @@ class BulletPatternManager;
 class PatternBullet : public Behaviour {
 public:
     /// Direction, speed and acceleration in pattern units (see BulletMotion).
-    const BulletMotion &GetMotion() const { return motion_; }
+    const BulletMotion& GetMotion() const { return motion_; }
     /// World units per turn the bullet moves now.
     Vector2 GetWorldStep() const;
-    BulletPatternManager *GetManager() const;
+    BulletPatternManager* GetManager() const;
     /// The bullet's actions ran to their end (it keeps flying).
     bool IsFinished() const { return !runner_ || runner_->IsFinished(); }
 
