@@ -98,9 +98,9 @@ TEST(BulletPatternManager, TriggersCarryTheFiringBulletAndTheName) {
 
 TEST(BulletPatternManager, LoopsAndPausesWithTheClock) {
     World w(R"(<action label="top"><fire><bullet/></fire><wait>10</wait></action>)");
-    w.Frames(25); // turns 0..24: fires at 0, 10 (end, restart) 11?, ...
+    w.Frames(25); // fires at turns 0, 11 and 22: each run ends at its wait's end and the next starts a turn later
     const int32_t looped = w.manager->GetBulletCount();
-    EXPECT_GE(looped, 3);
+    EXPECT_EQ(looped, 3);
     w.engine.GetTime().SetTimeScale(0.0f);
     w.Frames(30);
     EXPECT_EQ(w.manager->GetBulletCount(), looped);

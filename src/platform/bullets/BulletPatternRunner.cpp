@@ -128,7 +128,7 @@ void BulletPatternRunner::RunSequence(Sequence& s, int32_t turn, BulletMotion& m
         }
         if (f.index >= f.list.size()) {
             s.frames.pop_back();
-            if (s.frames.size() == 1) {
+            if (s.frames.size() == 1 && s.frames[0].index < s.frames[0].list.size()) {
                 break; // one of a bullet's actions ended: the next begins next turn
             }
             continue;
