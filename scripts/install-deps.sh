@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libpugixml-dev libvorbis-dev
+  libbulletml-dev
   nodejs xvfb xauth xdotool python3
 )
 

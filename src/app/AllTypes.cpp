@@ -3,10 +3,12 @@
 #include "actions/misc/MiscActions.h"
 #include "actions/tween/TweenActions.h"
 #include "behaviours/BehaviourTypes.h"
+#include "behaviours/BulletBehaviourTypes.h"
 #include "behaviours/GlueBehaviourTypes.h"
 #include "capture/CaptureTypes.h"
 #include "pixelperfect/PixelPerfectTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/bullets/BulletTypes.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/data/UITypes.h"
@@ -22,8 +24,10 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterAudioTypes(registry);
     platform::RegisterShareTypes(registry);
     platform::RegisterTweenTypes(registry);
+    platform::RegisterBulletTypes(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterBehaviours(registry);
+    game::RegisterBulletBehaviours(registry);
     game::RegisterGlueBehaviours(registry);
     game::RegisterCapture(registry);
     game::RegisterMiscActions(registry);

@@ -1,0 +1,49 @@
+// Per-frame cost of a bullet pattern at its bullet limit, beside the same number of scene objects with
+// sprites that nothing moves (the baseline: what the frame costs without the pattern's work).
+
+#include <benchmark/benchmark.h>
+
+#include "platform/bullets/BulletPatternManager.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Engine.h"
+
+namespace {
+
+// Rings of aimed bullets every few turns, each bullet turning as it flies: every bullet runs actions.
+constexpr const char* kPattern = R"(<bulletml><action label="top"><repeat><times>100000</times><action>
+  <fire><direction type="absolute">$rand * 360</direction><bulletRef label="b"/></fire>
+  <repeat><times>23</times><action><fire><direction type="sequence">15</direction><bulletRef label="b"/></fire>
+  </action></repeat><wait>3</wait></action></repeat></action>
+  <bullet label="b"><speed>1</speed><action><repeat><times>1000</times><action>
+  <changeDirection><direction type="relative">20</direction><term>10</term></changeDirection><wait>10</wait>
+  </action></repeat></action></bullet></bulletml>)";
+
+void BM_PatternAtItsLimit(benchmark::State& state) {
+    const auto bullets = static_cast<int32_t>(state.range(0));
+    platform::Engine engine;
+    auto* m = engine.GetScene().CreateObject("Boss")->AddComponent<platform::BulletPatternManager>();
+    m->pattern = platform::BulletPattern::Parse(kPattern, "bench.xml").pattern;
+    m->maxBullets = bullets;
+    m->cullDistance = 0.0f;
+    while (m->GetBulletCount() < bullets) {
+        engine.RunFrame();
+    }
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    state.counters["bullets"] = static_cast<double>(m->GetBulletCount());
+}
+BENCHMARK(BM_PatternAtItsLimit)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_BaselineStillSprites(benchmark::State& state) {
+    platform::Engine engine;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        engine.GetScene().CreateObject("Bullet")->AddComponent<platform::SpriteRenderer>();
+    }
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+}
+BENCHMARK(BM_BaselineStillSprites)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

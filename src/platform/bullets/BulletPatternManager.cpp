@@ -1,0 +1,207 @@
+#include "platform/bullets/BulletPatternManager.h"
+
+#include <cmath>
+
+#include "platform/math/MathUtil.h"
+#include "platform/math/TextFormat.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+std::vector<PatternBullet*> BulletPatternManager::GetBullets() const {
+    std::vector<PatternBullet*> out;
+    for (const auto& r : bullets_) {
+        if (PatternBullet* b = r.Get(); b && !b->vanished_) {
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+void BulletPatternManager::Start() {
+    if (playing_ != pattern) {
+        Restart();
+    }
+}
+
+void BulletPatternManager::Restart() {
+    playing_ = pattern;
+    root_.reset();
+    rootMotion_ = {};
+    rootEnded_ = false;
+    rootVanished_ = false;
+    turn_ = 0;
+    accumulator_ = 0.0f;
+    random_ = randomSeed == 0 ? 0x9E3779B9u : static_cast<uint32_t>(randomSeed);
+}
+
+void BulletPatternManager::Update() {
+    if (!running) {
+        return;
+    }
+    const float rate = std::isfinite(turnsPerSecond) && turnsPerSecond > 0.0f ? turnsPerSecond : 0.0f;
+    accumulator_ += GetEngine().GetTime().GetDeltaTime() * rate;
+    if (!std::isfinite(accumulator_) || accumulator_ < 0.0f) {
+        accumulator_ = 0.0f;
+    }
+    // A small tolerance, so that frames of exactly one turn never fall a hair short.
+    int32_t turns = 0;
+    while (accumulator_ + 1e-4f >= 1.0f && turns < kMaxTurnsPerFrame) {
+        accumulator_ -= 1.0f;
+        ++turns;
+    }
+    if (turns == kMaxTurnsPerFrame && accumulator_ >= 1.0f) {
+        accumulator_ = 0.0f;
+    }
+    accumulator_ = accumulator_ < 0.0f ? 0.0f : accumulator_;
+    for (int32_t i = 0; i < turns && !IsDestroyed(); ++i) {
+        Step();
+    }
+}
+
+void BulletPatternManager::Step() {
+    if (IsDestroyed()) {
+        return;
+    }
+    if (playing_ != pattern) {
+        Restart();
+    }
+    if (!playing_) {
+        return;
+    }
+    if (!root_ && !rootEnded_) {
+        root_ = std::make_unique<BulletPatternRunner>(playing_);
+        rootVanished_ = false;
+    }
+    // Bullets fired this turn, by the top actions or by other bullets, act and move from the next turn on.
+    const size_t existing = bullets_.size();
+    if (root_) {
+        current_ = nullptr;
+        root_->Run(turn_, rootMotion_, *this);
+        if (rootVanished_ || root_->IsFinished()) {
+            root_.reset();
+            rootEnded_ = !loop;
+        }
+    }
+    for (size_t i = 0; i < existing && !IsDestroyed(); ++i) {
+        PatternBullet* b = bullets_[i].Get();
+        if (b && !b->vanished_ && b->runner_) {
+            current_ = b;
+            b->runner_->Run(turn_, b->motion_, *this);
+        }
+    }
+    current_ = nullptr;
+    if (IsDestroyed()) {
+        return;
+    }
+
+    Scene& scene = GetScene();
+    const Vector2 home = PositionOf(GetSceneObject());
+    const float cull = std::isfinite(cullDistance) && cullDistance > 0.0f ? cullDistance : 0.0f;
+    for (size_t i = 0; i < existing; ++i) {
+        PatternBullet* b = bullets_[i].Get();
+        if (!b) {
+            continue;
+        }
+        Transform& t = b->GetTransform();
+        if (!b->vanished_) {
+            b->scale_ = speedScale;
+            const Vector2 step = b->motion_.WorldStep(std::isfinite(speedScale) ? speedScale : 0.0f);
+            const Vector3 p = t.GetPosition();
+            t.SetPosition({p.x + step.x, p.y + step.y, p.z});
+            t.SetEulerAngles({0.0f, 0.0f, Repeat360(-b->motion_.direction)});
+            const Vector2 now = PositionOf(b->GetSceneObject());
+            const float dx = now.x - home.x;
+            const float dy = now.y - home.y;
+            if (cull > 0.0f && dx * dx + dy * dy > cull * cull) {
+                b->vanished_ = true;
+            }
+        }
+        if (b->vanished_) {
+            scene.Destroy(&b->GetSceneObject());
+        }
+    }
+    std::erase_if(bullets_, [](const Ref<PatternBullet>& r) { return !r; });
+    ++turn_;
+}
+
+void BulletPatternManager::OnDestroy() {
+    // Bullets cannot move without their manager; they go with it.
+    for (auto& r : bullets_) {
+        if (PatternBullet* b = r.Get()) {
+            GetScene().Destroy(&b->GetSceneObject());
+        }
+    }
+    bullets_.clear();
+    root_.reset();
+}
+
+float BulletPatternManager::NextRandom() {
+    // xorshift32: cheap, and the same seed gives the same run.
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return static_cast<float>(random_ >> 8) * (1.0f / 16777216.0f);
+}
+
+Vector2 BulletPatternManager::PositionOf(const SceneObject& o) const {
+    const Vector3 p = o.GetTransform().GetPosition();
+    return {p.x, p.y};
+}
+
+float BulletPatternManager::GetAimDirection() {
+    SceneObject* aim = target.Get();
+    if (!aim) {
+        return 180.0f;
+    }
+    const SceneObject& from = current_ ? current_->GetSceneObject() : GetSceneObject();
+    return BulletAimDirection(PositionOf(from), PositionOf(*aim));
+}
+
+float BulletPatternManager::GetRank() {
+    return std::isfinite(rank) ? Clamp01(rank) : 0.0f;
+}
+
+void BulletPatternManager::Fire(float direction, float speed, std::unique_ptr<BulletPatternRunner> program) {
+    if (static_cast<int32_t>(bullets_.size()) >= maxBullets) {
+        if (!warnedLimit_) {
+            warnedLimit_ = true;
+            GetEngine().GetLog().Warning("BulletPatternManager on \"" + GetSceneObject().GetName() +
+                                         "\": the limit of " + FormatGeneral(static_cast<float>(maxBullets)) +
+                                         " bullets is reached; further bullets are dropped");
+        }
+        return;
+    }
+    const SceneObject& from = current_ ? current_->GetSceneObject() : GetSceneObject();
+    const Vector3 position = from.GetTransform().GetPosition();
+    SceneObject* o = GetScene().CreateObject("Bullet");
+    o->GetTransform().SetPosition(position);
+    o->GetTransform().SetEulerAngles({0.0f, 0.0f, Repeat360(-direction)});
+    auto* renderer = o->AddComponent<SpriteRenderer>();
+    renderer->sprite = bulletSprite;
+    renderer->sortingOrder = bulletSortingOrder;
+    auto* bullet = o->AddComponent<PatternBullet>();
+    bullet->motion_.direction = direction;
+    bullet->motion_.speed = speed;
+    bullet->runner_ = std::move(program);
+    bullet->manager_ = this;
+    bullet->scale_ = speedScale;
+    bullets_.emplace_back(bullet);
+}
+
+void BulletPatternManager::Vanish() {
+    if (current_) {
+        current_->vanished_ = true;
+    } else {
+        rootVanished_ = true;
+    }
+}
+
+void BulletPatternManager::Trigger(const std::string& name) {
+    SceneObject& source = current_ ? current_->GetSceneObject() : GetSceneObject();
+    triggerEvent_.Raise(source, name);
+}
+
+} // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/bullets/BulletPatternManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "../support/BulletCorpus.h"
+#include "../support/TempDir.h"
+#include "app/Runner.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Engine.h"
+
+using platform::BulletPatternManager;
+
+namespace {
+
+std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) {
+    auto r = platform::BulletPattern::Parse("<bulletml>" + body + "</bulletml>", "test.xml");
+    EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.errors.front());
+    return r.pattern;
+}
+
+struct World {
+    platform::Engine engine;
+    platform::Scene& scene = engine.GetScene();
+    BulletPatternManager* manager = nullptr;
+
+    explicit World(const std::string& body) {
+        engine.GetTime().SetFrameDelta(1.0f / 60.0f);
+        platform::SceneObject* o = scene.CreateObject("Boss");
+        manager = o->AddComponent<BulletPatternManager>();
+        manager->pattern = Pattern(body);
+        manager->speedScale = 1.0f;
+        manager->cullDistance = 0.0f;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.RunFrame();
+        }
+    }
+};
+
+} // namespace
+
+TEST(BulletPatternManager, FiresBulletsAsSceneObjectsThatMoveAlongTheirDirection) {
+    World w(R"(<action label="top"><fire><direction type="absolute">90</direction><speed>2</speed><bullet/></fire>
+               <fire><direction type="absolute">180</direction><speed>1</speed><bullet/></fire></action>)");
+    w.manager->loop = false;
+    w.manager->GetSceneObject().GetTransform().SetPosition({1, 1, 0});
+    w.Frames(1); // turn 0: fired, not moved yet
+    auto bullets = w.manager->GetBullets();
+    ASSERT_EQ(bullets.size(), 2u);
+    EXPECT_NE(bullets[0]->GetSceneObject().GetComponent<platform::SpriteRenderer>(), nullptr);
+    w.Frames(3);
+    bullets = w.manager->GetBullets();
+    ASSERT_EQ(bullets.size(), 2u);
+    // 90 degrees is world +x, 180 is world -y; three turns each.
+    const platform::Vector3 a = bullets[0]->GetTransform().GetPosition();
+    const platform::Vector3 b = bullets[1]->GetTransform().GetPosition();
+    EXPECT_NEAR(a.x, 7.0f, 1e-4f);
+    EXPECT_NEAR(a.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.y, -2.0f, 1e-4f);
+}
+
+TEST(BulletPatternManager, AimsAtItsTarget) {
+    World w(R"(<action label="top"><fire><speed>1</speed><bullet/></fire></action>)");
+    platform::SceneObject* player = w.scene.CreateObject("Player");
+    player->GetTransform().SetPosition({-3, 3, 0});
+    w.manager->target = player;
+    w.Frames(1);
+    ASSERT_EQ(w.manager->GetBulletCount(), 1);
+    EXPECT_NEAR(w.manager->GetBullets()[0]->GetMotion().direction, 315.0f, 1e-3f);
+}
+
+TEST(BulletPatternManager, WithoutATargetAimsDown) {
+    World w(R"(<action label="top"><fire><bullet/></fire></action>)");
+    w.Frames(1);
+    ASSERT_EQ(w.manager->GetBulletCount(), 1);
+    EXPECT_FLOAT_EQ(w.manager->GetBullets()[0]->GetMotion().direction, 180.0f);
+}
+
+TEST(BulletPatternManager, TriggersCarryTheFiringBulletAndTheName) {
+    World w(R"(<action label="top"><trigger>start</trigger><fire><bullet><action><wait>2</wait>
+               <trigger>pop</trigger><vanish/></action></bullet></fire></action>)");
+    w.manager->loop = false;
+    std::vector<std::pair<std::string, std::string>> seen; // object name, trigger
+    auto sub = w.manager->GetTriggerEvent().Subscribe(
+        *w.manager, [&](platform::SceneObject& o, const std::string& n) { seen.emplace_back(o.GetName(), n); });
+    w.Frames(5);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::pair<std::string, std::string>{"Boss", "start"}));
+    EXPECT_EQ(seen[1], (std::pair<std::string, std::string>{"Bullet", "pop"}));
+    EXPECT_EQ(w.manager->GetBulletCount(), 0); // vanished
+}
+
+TEST(BulletPatternManager, LoopsAndPausesWithTheClock) {
+    World w(R"(<action label="top"><fire><bullet/></fire><wait>10</wait></action>)");
+    w.Frames(25); // fires at turns 0, 11 and 22: each run ends at its wait's end and the next starts a turn later
+    const int32_t looped = w.manager->GetBulletCount();
+    EXPECT_EQ(looped, 3);
+    w.engine.GetTime().SetTimeScale(0.0f);
+    w.Frames(30);
+    EXPECT_EQ(w.manager->GetBulletCount(), looped);
+    w.engine.GetTime().SetTimeScale(1.0f);
+    w.manager->running = false;
+    w.Frames(30);
+    EXPECT_EQ(w.manager->GetBulletCount(), looped);
+}
+
+TEST(BulletPatternManager, BoundsBulletsAndWorkPerTurn) {
+    // 100000 bullets in one turn, from a bullet that fires itself: the limits hold and the frame ends.
+    World w(R"(<action label="top"><repeat><times>100000</times><action><fire><bulletRef label="b"/></fire>
+               </action></repeat></action><bullet label="b"><action><fire><bulletRef label="b"/></fire>
+               </action></bullet>)");
+    w.manager->maxBullets = 300;
+    w.Frames(20);
+    EXPECT_EQ(w.manager->GetBulletCount(), 300);
+    const auto warnings = w.engine.GetLog().GetTexts(platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "BulletPatternManager on \"Boss\": the limit of 300 bullets is reached; further bullets are dropped");
+}
+
+TEST(BulletPatternManager, HugeNumbersNeitherOverflowNorStall) {
+    // Waits and terms far beyond any run, counts near the limit, divisions by zero and endless nesting of
+    // repeats: every frame still ends, and every value stays finite.
+    World w(R"(<action label="top"><fire><speed>1 / 0</speed><bullet><action>
+               <changeDirection><direction>1e30 * 1e30</direction><term>9999999999</term></changeDirection>
+               <changeSpeed><speed type="sequence">1e30</speed><term>1e9</term></changeSpeed></action></bullet></fire>
+               <repeat><times>99999</times><action><repeat><times>99999 * $rank</times><action>
+               <repeat><times>99999</times><action/></repeat><wait>0</wait></action></repeat></action></repeat>
+               <repeat><times>1000</times><action><wait>9e9</wait></action></repeat></action>)");
+    w.Frames(30);
+    ASSERT_EQ(w.manager->GetBulletCount(), 1);
+    const platform::PatternBullet* b = w.manager->GetBullets()[0];
+    EXPECT_TRUE(std::isfinite(b->GetMotion().direction));
+    EXPECT_TRUE(std::isfinite(b->GetMotion().speed));
+    EXPECT_TRUE(std::isfinite(b->GetTransform().GetPosition().y));
+}
+
+TEST(BulletPatternManager, DestroyedBulletsLeaveThePattern) {
+    World w(R"(<action label="top"><repeat><times>3</times><action><fire><bullet/></fire></action></repeat></action>)");
+    w.manager->loop = false;
+    w.Frames(1);
+    ASSERT_EQ(w.manager->GetBulletCount(), 3);
+    w.scene.Destroy(&w.manager->GetBullets()[1]->GetSceneObject());
+    w.Frames(2);
+    EXPECT_EQ(w.manager->GetBulletCount(), 2);
+    w.scene.Destroy(&w.manager->GetSceneObject());
+    w.Frames(1);
+    EXPECT_EQ(w.scene.FindObject("Bullet"), nullptr); // bullets go with their manager
+}
+
+TEST(BulletPatternManager, SceneFilesReportPatternProblemsWithTheirLine) {
+    testsupport::TempDir dir;
+    dir.Write("patterns/bad.xml", "<bulletml>\n<action label=\"top\">\n  <wiat>3</wiat>\n</action>\n</bulletml>\n");
+    const std::string scene = dir.Write("scene.json", R"({"objects": [{"name": "Boss", "components": [
+        {"type": "BulletPatternManager", "pattern": "patterns/bad.xml"},
+        {"type": "BulletPatternManager", "pattern": "../outside.xml"}]}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    const std::string e = err.str();
+    EXPECT_NE(e.find(scene + ": /objects/0/components/0/pattern: patterns/bad.xml:3: unknown element <wiat>"),
+              std::string::npos)
+        << e;
+    EXPECT_NE(e.find("/objects/0/components/1/pattern: asset path \"../outside.xml\" lies outside the scene's folder"),
+              std::string::npos)
+        << e;
+}
+
+TEST(BulletPatternManager, ShippedPatternsRunSixHundredFramesWithoutAnError) {
+    const testsupport::BulletCorpus corpus;
+    if (corpus.Files().empty()) {
+        GTEST_SKIP() << "pattern corpus unavailable: " << corpus.Error();
+    }
+    for (const auto& file : corpus.Files()) {
+        auto loaded = platform::BulletPattern::Load(file, file.filename().string());
+        ASSERT_TRUE(loaded.pattern) << loaded.errors.front();
+        platform::Engine engine;
+        engine.GetTime().SetFrameDelta(1.0f / 60.0f);
+        platform::SceneObject* boss = engine.GetScene().CreateObject("Boss");
+        platform::SceneObject* player = engine.GetScene().CreateObject("Player");
+        player->GetTransform().SetPosition({0, -4, 0});
+        auto* m = boss->AddComponent<BulletPatternManager>();
+        m->pattern = loaded.pattern;
+        m->target = player;
+        for (int frame = 0; frame < 600; ++frame) {
+            engine.RunFrame();
+        }
+        EXPECT_EQ(m->GetTurn(), 600) << file;
+        EXPECT_TRUE(engine.GetLog().GetTexts(platform::LogLevel::Error).empty()) << file;
+    }
+}

@@ -1,0 +1,86 @@
+#include "platform/bullets/BulletPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using platform::BulletPattern;
+
+namespace {
+
+std::string Wrap(const std::string& body) {
+    return "<?xml version=\"1.0\" ?>\n<bulletml>\n" + body + "\n</bulletml>\n";
+}
+
+std::string FirstError(const std::string& xml) {
+    auto r = BulletPattern::Parse(xml, "p.xml");
+    if (r.pattern) {
+        return "accepted";
+    }
+    return r.errors.empty() ? "no message" : r.errors.front();
+}
+
+} // namespace
+
+TEST(BulletPattern, ReportsTheFileTheLineAndTheProblem) {
+    struct Case {
+        std::string xml;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "p.xml:1: the file is empty"},
+        {"<bulletml><action label=\"top\">", "p.xml:1: XML error"},
+        {"<bullets/>", "p.xml:1: the root element must be <bulletml>"},
+        {Wrap("<action label=\"top\">\n<spin/>\n</action>"), "p.xml:4: unknown element <spin>"},
+        {Wrap("<action label=\"top\">\n<wait>1 +</wait></action>"),
+         "p.xml:4: bad expression \"1 +\" in <wait>: expected a number"},
+        {Wrap("<action label=\"top\"><actionRef label=\"loop\"/></action>\n<action label=\"loop\"><wait>1</wait>\n"
+              "<actionRef label=\"loop\"/></action>"),
+         "p.xml:5: <actionRef label=\"loop\"> leads back to action \"loop\""},
+        {Wrap("<action label=\"top\">\n<repeat><times>1000000000</times><action><fire><bullet/></fire></action>"
+              "</repeat></action>"),
+         "p.xml:4: repeat count 1000000000 is more than the limit"},
+        {Wrap("<action label=\"top\">\n<fire><bulletRef label=\"nope\"/></fire></action>"),
+         "p.xml:4: <bulletRef> refers to \"nope\", but no <bullet> has that label"},
+        {Wrap("<action label=\"top\">\n<fire/></action>"), "p.xml:4: <fire> needs a <bullet> or <bulletRef>"},
+        {Wrap("<action label=\"top\"><fire><direction type=\"sideways\">1</direction><bullet/></fire></action>"),
+         "p.xml:3: bad type \"sideways\" of <direction>"},
+        {Wrap("<action label=\"main\"><wait>1</wait></action>"), "p.xml:2: no top action"},
+        {Wrap("<action label=\"top\"><trigger> </trigger></action>"), "p.xml:3: <trigger> needs a name"},
+        {Wrap("<action label=\"top\">\n<fire><bullet/><speed>1</speed><speed>2</speed></fire></action>"),
+         "p.xml:4: a second <speed> in <fire>"},
+        {Wrap("<bullet label=\"b\"/>\n<bullet label=\"b\"/><action label=\"top\"/>"),
+         "p.xml:4: a second <bullet> labelled \"b\""},
+        {Wrap("<action label=\"top\" speed=\"3\"/>"), "p.xml:3: unknown attribute \"speed\" of <action>"},
+        {Wrap("<action label=\"top\"><wait>1</wait>stray</action>"), "p.xml:3: unexpected text \"stray\""},
+    };
+    for (const Case& c : cases) {
+        const std::string error = FirstError(c.xml);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "expected: " << c.message << "\n     got: " << error;
+    }
+}
+
+TEST(BulletPattern, ReadsTheTreeWithReferencesResolved) {
+    auto r = BulletPattern::Parse(Wrap(R"(<action label="top1"><fireRef label="f"><param>2</param></fireRef>
+        <trigger>  roar </trigger></action>
+      <action label="top2"/><action label="other"/>
+      <fire label="f"><bulletRef label="b"/></fire>
+      <bullet label="b"><actionRef label="other"/><action/></bullet>)"),
+                                  "p.xml");
+    ASSERT_TRUE(r.pattern) << r.errors.front();
+    const auto& tops = r.pattern->GetTopActions();
+    ASSERT_EQ(tops.size(), 2u);
+    const platform::BulletNode* fireRef = tops[0]->commands[0];
+    ASSERT_EQ(fireRef->kind, platform::BulletNodeKind::FireRef);
+    ASSERT_EQ(fireRef->params.size(), 1u);
+    const platform::BulletNode* bullet = fireRef->target->body->target;
+    ASSERT_EQ(bullet->commands.size(), 2u);
+    EXPECT_EQ(bullet->commands[0]->kind, platform::BulletNodeKind::Action); // inline actions run first
+    EXPECT_EQ(tops[0]->commands[1]->text, "roar");
+}
+
+TEST(BulletPattern, AnEmptyPatternLoadsAndDoesNothing) {
+    auto r = BulletPattern::Parse("<bulletml xmlns=\"http://example.invalid/bulletml\"></bulletml>", "p.xml");
+    ASSERT_TRUE(r.pattern);
+    EXPECT_TRUE(r.pattern->GetTopActions().empty());
+}
