@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "actions/camera/CameraActions.h"
 #include "actions/misc/MiscActions.h"
 #include "pixelperfect/PixelPerfectTypes.h"
 #include "platform/data/PlatformTypes.h"
@@ -11,6 +12,7 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterMiscActions(registry);
+    game::RegisterCameraActions(registry);
 }
 
 } // namespace app
