@@ -104,7 +104,8 @@ TEST(CameraOrthoTrackTargets, TargetDepthPlaysNoPart) {
     const std::string action = R"({"type": "CameraOrthoTrackTargets", "targets": ["A", "B"], "zoomSpeed": 4})";
     Vector3 position[3];
     float size[3];
-    const char* depths[3][2] = {{"[-20, 3, 0]", "[20, 3, 0]"}, {"[-20, 3, 40]", "[20, 3, -3.5]"}, {"[-20, 3, -9]", "[20, 3, 1e6]"}};
+    const char* depths[3][2] = {
+        {"[-20, 3, 0]", "[20, 3, 0]"}, {"[-20, 3, 40]", "[20, 3, -3.5]"}, {"[-20, 3, -9]", "[20, 3, 1e6]"}};
     for (int i = 0; i < 3; ++i) {
         SceneRig rig;
         ASSERT_TRUE(rig.Load(Scene(action, depths[i][0], depths[i][1])));

@@ -139,7 +139,8 @@ TEST_P(CameraChoice, GivenObjectThenOwnObjectThenMainCamera) {
     ASSERT_TRUE(rig.Load(Scene(Project(R"("groundPoint": [0, 0, 0], "groundNormal": [0, 1, 0])" + c.cameraField),
                                "[3, 10, 5]", "[90, 0, 0]", "Director", c.ownerComponents)));
     rig.Frames(1);
-    auto* action = dynamic_cast<ScreenTo3dPlanePoint*>(rig.Machine("Director").FindState("Project")->GetActions()[0].get());
+    platform::Action* first = rig.Machine("Director").FindState("Project")->GetActions()[0].get();
+    auto* action = dynamic_cast<ScreenTo3dPlanePoint*>(first);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->_camera.Get(), &rig.CameraOf(c.expectedCamera));
     ExpectNear(Hit(rig), c.expectedHit);
