@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "actions/camera/CameraActions.h"
 #include "actions/misc/MiscActions.h"
 #include "actions/tween/TweenActions.h"
 #include "behaviours/BehaviourTypes.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes(platform::Registry& registry) {
     game::RegisterBulletBehaviours(registry);
     game::RegisterGlueBehaviours(registry);
     game::RegisterCapture(registry);
+    game::RegisterCameraActions(registry);
     game::RegisterMiscActions(registry);
     game::RegisterTweenActions(registry);
 }

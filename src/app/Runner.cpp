@@ -223,6 +223,9 @@ int ListTypes(std::ostream& out) {
             out << "\n";
         }
         for (const auto& f : t->fields) {
+            if (!f.section.empty()) {
+                out << "  [" << f.section << "]\n";
+            }
             out << "  " << f.name << ": " << f.typeName;
             if (f.required) out << ", required";
             if (f.state) out << ", internal state";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ struct FieldInfo {
     std::string help;
     bool state = false;     ///< internal state: shown by dumps, not settable from files
     bool required = false;  ///< `check` reports it when a file leaves it out
+    std::string section;    ///< a heading the field list shows above this field (empty: none)
     std::function<void(const json&, void* object, LoadContext&, const std::string& pointer)> load;
     std::function<json(const void* object)> dump;
     /// Set for field types that can be left without a value (action parameters, arrays): true when the
@@ -103,6 +105,11 @@ public:
         info_->description = std::move(d);
         return *this;
     }
+    /// A heading for the fields that follow; it is shown above the next field listed.
+    TypeBuilder& Section(std::string title) {
+        pendingSection_ = std::move(title);
+        return *this;
+    }
     template <class M, class C>
     TypeBuilder& Field(const std::string& name, M C::*member, std::string help = {}, bool required = false) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
@@ -118,6 +125,7 @@ public:
         if constexpr (requires(const M& m) { FieldTraits<M>::IsUnset(m); }) {
             f.isUnset = [member](const void* obj) { return FieldTraits<M>::IsUnset(static_cast<const T*>(obj)->*member); };
         }
+        f.section = std::exchange(pendingSection_, {});
         info_->fields.push_back(std::move(f));
         return *this;
     }
@@ -163,6 +171,7 @@ public:
 
 private:
     TypeInfo* info_;
+    std::string pendingSection_;
 };
 
 /// Registers component type T under `name`.
