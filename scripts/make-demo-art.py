@@ -121,7 +121,7 @@ SPRITES = {
 }
 
 
-def boss():
+def boss(eye='y', mouth='o'):
     """A 32 x 32 boss: a round hull with an eye, drawn from distances to its centre."""
     rows = []
     for y in range(32):
@@ -134,9 +134,9 @@ def boss():
             elif d2 > 14 * 14:
                 c = 'k'
             elif dx * dx + (dy + 3) * (dy + 3) < 5 * 5:
-                c = 'y' if dx * dx + (dy + 3) * (dy + 3) > 2 * 2 else 'k'
+                c = eye if dx * dx + (dy + 3) * (dy + 3) > 2 * 2 else 'k'
             elif abs(dy - 7) < 1.5 and abs(dx) < 9:
-                c = 'o'
+                c = mouth
             else:
                 c = 'p' if (x + y) % 7 else 'r'
             row += c
@@ -204,6 +204,7 @@ def main():
         write_png(os.path.join(out, name + '.png'), rows)
     write_png(os.path.join(out, 'sky.png'), background_tile())
     write_png(os.path.join(out, 'boss.png'), boss())
+    write_png(os.path.join(out, 'boss-angry.png'), boss(eye='r', mouth='w'))
     write_png(os.path.join(out, 'banner.png'), banner())
 
 
