@@ -33,7 +33,7 @@ TEST(BulletsDemoScene, TheBossFiresAndItsTriggersSwitchItsAnimation) {
     const std::pair<int, bool> checkpoints[] = {{90, true}, {200, false}};
     for (const auto& [frames, animating] : checkpoints) {
         app::RunOptions o;
-        o.scene = std::string(SHMUP_SOURCE_DIR) + "/scenes/bullets-demo.json";
+        o.scene = std::string(SHMUP_SOURCE_DIR) + "/scenes/demo/boss.json";
         o.frames = frames;
         o.outDir = (dir.Path() / std::to_string(frames)).string();
         o.dumpFile = (dir.Path() / (std::to_string(frames) + ".json")).string();

@@ -18,7 +18,7 @@ TEST(TweenDemoScene, BannerGoesThroughItsControlsAndEnemiesCloseIn) {
     app::RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-    auto loaded = SceneLoader::Load(engine, registry, std::string(SHMUP_SOURCE_DIR) + "/scenes/tween-demo.json");
+    auto loaded = SceneLoader::Load(engine, registry, std::string(SHMUP_SOURCE_DIR) + "/scenes/demo/wave.json");
     ASSERT_TRUE(loaded.scene);
     Scene& scene = engine.SetScene(std::move(loaded.scene));
     SceneObject* banner = scene.FindObject("Banner");

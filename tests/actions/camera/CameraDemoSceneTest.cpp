@@ -15,7 +15,7 @@ TEST(CameraDemoScene, TracksCutsAnimatesAndCutsBack) {
     platform::Registry registry;
     app::RegisterAllTypes(registry);
     platform::Engine engine;
-    auto loaded = platform::SceneLoader::Load(engine, registry, SHMUP_SOURCE_DIR "/scenes/camera-demo.json");
+    auto loaded = platform::SceneLoader::Load(engine, registry, SHMUP_SOURCE_DIR "/scenes/demo/cameras.json");
     ASSERT_TRUE(loaded.scene) << (loaded.diagnostics.empty() ? "" : loaded.diagnostics[0].ToString());
     engine.SetScene(std::move(loaded.scene));
     engine.GetTime().SetFrameDelta(1.0f / 32.0f);
