@@ -1,4 +1,4 @@
-// The music demo scene as shipped: its music loads, plays its intro and wraps at the loop end.
+// The demo level as shipped: its music loads, plays its intro and wraps at the loop end.
 #include <gtest/gtest.h>
 
 #include "app/AllTypes.h"
@@ -10,7 +10,7 @@ TEST(MusicDemoScene, PlaysItsIntroAndWrapsAtTheLoopEnd) {
     platform::Registry registry;
     app::RegisterAllTypes(registry);
     platform::Engine engine;
-    auto loaded = platform::SceneLoader::Load(engine, registry, SHMUP_SOURCE_DIR "/scenes/music-demo.json");
+    auto loaded = platform::SceneLoader::Load(engine, registry, SHMUP_SOURCE_DIR "/scenes/demo/demo.json");
     ASSERT_TRUE(loaded.scene) << loaded.diagnostics[0].ToString();
     engine.SetScene(std::move(loaded.scene));
     engine.GetTime().SetFrameDelta(0.5f);  // 8000 frames of the 16 kHz music per engine frame
