@@ -2,11 +2,13 @@
 
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/Physics2DTypes.h"
 
 namespace app {
 
 void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
+    platform::RegisterPhysics2DTypes(registry);
 }
 
 } // namespace app
