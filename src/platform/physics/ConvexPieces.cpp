@@ -119,6 +119,7 @@ std::vector<std::vector<Vector2>> SplitIntoConvexPieces(const std::vector<Vector
     }
     const float area2 = TwiceSignedArea(poly);
     if (std::fabs(area2) < 2 * kMinPieceArea) {
+        AddHullPieces(poly, maxVertices, out);  // a crossed outline whose lobes cancel out
         return out;
     }
     if (area2 < 0) {

@@ -297,6 +297,15 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
         b.body->SetMassData(&out);
     }
 
+    // Pairs whose proxies were touched get their contacts now instead of at the end of the next step, so
+    // that a contact rebuilt between steps (a type switch, a re-enabled collider) touches again within
+    // the very next step and its end and new beginning fall into one batch of notifications.
+    void FindNewContacts() {
+        if (!world.IsLocked()) {
+            const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+        }
+    }
+
     void ApplyType(BodyState& b) {
         Rigidbody2D& rb = *b.rigidbody;
         if (rb.isKinematic_) {
@@ -308,6 +317,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
             ApplyMass(b);
         }
         b.body->SetAwake(true);
+        FindNewContacts();
     }
 
     void ApplySettings(BodyState& b) {
@@ -631,6 +641,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
             f->Refilter();
         }
         WakeAround(s);
+        FindNewContacts();
     }
 
     void Toggled(Collider2D& c) {
