@@ -1,5 +1,6 @@
 #include "app/AllTypes.h"
 
+#include "actions/misc/MiscActions.h"
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/physics/Physics2DTypes.h"
@@ -9,6 +10,7 @@ namespace app {
 void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterPlatformTypes(registry);
     platform::RegisterPhysics2DTypes(registry);
+    game::RegisterMiscActions(registry);
 }
 
 } // namespace app

@@ -225,6 +225,7 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::Load(j[i], out[i], ctx, LoadContext::Child(p, i));
         }
     }
+    static bool IsUnset(const std::vector<T>& v) { return v.empty(); }
     static json Dump(const std::vector<T>& v) {
         json a = json::array();
         for (const auto& e : v) {

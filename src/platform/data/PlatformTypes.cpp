@@ -1,6 +1,7 @@
 #include "platform/data/PlatformTypes.h"
 
 #include "platform/data/Registry.h"
+#include "platform/fsm/StateMachineTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -9,6 +10,7 @@
 namespace platform {
 
 void RegisterPlatformTypes(Registry& registry) {
+    RegisterStateMachineTypes(registry);
     RegisterComponent<Camera>(registry, "Camera")
         .Category("Rendering")
         .Description("Renders the scene's sprites into its viewport of the screen.")

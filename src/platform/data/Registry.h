@@ -32,6 +32,9 @@ struct FieldInfo {
     bool required = false;  ///< `check` reports it when a file leaves it out
     std::function<void(const json&, void* object, LoadContext&, const std::string& pointer)> load;
     std::function<json(const void* object)> dump;
+    /// Set for field types that can be left without a value (action parameters, arrays): true when the
+    /// field holds none. `check` reports required fields that are unset after loading.
+    std::function<bool(const void* object)> isUnset;
 };
 
 struct TypeInfo {
@@ -103,6 +106,9 @@ public:
             FieldTraits<M>::Load(j, static_cast<T*>(obj)->*member, ctx, p);
         };
         f.dump = [member](const void* obj) { return FieldTraits<M>::Dump(static_cast<const T*>(obj)->*member); };
+        if constexpr (requires(const M& m) { FieldTraits<M>::IsUnset(m); }) {
+            f.isUnset = [member](const void* obj) { return FieldTraits<M>::IsUnset(static_cast<const T*>(obj)->*member); };
+        }
         info_->fields.push_back(std::move(f));
         return *this;
     }

@@ -1,0 +1,14 @@
+#include "actions/misc/ApplicationOpenUrl.h"
+
+#include "platform/services/UrlOpener.h"
+
+namespace game {
+
+void ApplicationOpenUrl::Reset() { url = std::string(); }
+
+void ApplicationOpenUrl::OnEnter() {
+    platform::UrlOpener::OpenAddress(GetEngine(), url.GetValue(), WebWindowTitle.GetValue());
+    Finish();
+}
+
+} // namespace game

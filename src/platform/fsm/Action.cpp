@@ -1,0 +1,84 @@
+#include "platform/fsm/Action.h"
+
+#include "platform/fsm/GlobalVariables.h"
+#include "platform/fsm/StateMachine.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+SceneObject& Action::GetOwner() const { return machine_->GetSceneObject(); }
+
+Engine& Action::GetEngine() const { return machine_->GetEngine(); }
+
+float Action::GetDeltaTime() const { return GetEngine().GetTime().GetDeltaTime(); }
+
+void Action::Fire(const EventParameter& event) {
+    if (event.IsSet()) {
+        Fire(event.GetName());
+    }
+}
+
+void Action::Fire(const std::string& event) {
+    if (machine_ && !event.empty()) {
+        machine_->SendEvent(event);
+    }
+}
+
+void Action::SendEvent(StateMachine* target, const std::string& event) {
+    if (target) {
+        target->SendEvent(event);
+    }
+}
+
+SceneObject* Action::Resolve(const OwnerOrObject& p) const { return p.Resolve(machine_ ? &GetOwner() : nullptr); }
+
+StateMachine* Action::FindMachine(const SceneObject& object, const std::string& machineName) const {
+    return StateMachine::Find(object, machineName, GetEngine().GetLog());
+}
+
+Variable& Action::FindFloatVariable(StateMachine& machine, const std::string& variableName) {
+    if (Variable* v = machine.FindFloatVariable(variableName)) {
+        return *v;
+    }
+    GetEngine().GetLog().Warning("Missing Variable: " + variableName);
+    detached_ = Variable(variableName, VariableKind::Float);
+    return detached_;
+}
+
+void Action::Log(const std::string& text) const {
+    if (machine_ && machine_->enableLogging) {
+        machine_->AddLogEntry(LogLevel::Info, this, text);
+    }
+}
+
+namespace {
+
+std::string Attributed(const Action& a, const std::string& text) {
+    const StateMachine& m = a.GetMachine();
+    return m.GetSceneObject().GetPath() + "/" + m.name + " : " + a.GetState().GetName() + " : " +
+           (a.GetName().empty() ? std::string("(action)") : a.GetName()) + " : " + text;
+}
+
+} // namespace
+
+void Action::LogWarning(const std::string& text) const {
+    if (!machine_) {
+        return;
+    }
+    if (machine_->enableLogging) {
+        machine_->AddLogEntry(LogLevel::Warning, this, text);
+    }
+    GetEngine().GetLog().Warning(Attributed(*this, text));
+}
+
+void Action::LogError(const std::string& text) const {
+    if (!machine_) {
+        return;
+    }
+    if (machine_->enableLogging) {
+        machine_->AddLogEntry(LogLevel::Error, this, text);
+    }
+    GetEngine().GetLog().Error(Attributed(*this, text));
+}
+
+} // namespace platform

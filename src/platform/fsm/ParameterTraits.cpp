@@ -1,0 +1,162 @@
+#include "platform/fsm/ParameterTraits.h"
+
+#include "platform/fsm/GlobalVariables.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+thread_local VariableStore* currentMachineVariables = nullptr;
+
+void LoadObjectConstant(const json& j, const std::string& p, LoadContext& ctx,
+                        std::function<void(SceneObject*)> store) {
+    if (!j.is_string()) {
+        ctx.Error(p, "expected an object name or path, a binding or null, got " + DescribeJsonType(j));
+        return;
+    }
+    const std::string name = j.get<std::string>();
+    store(nullptr);
+    ctx.Defer([&ctx, name, p, store] {
+        if (SceneObject* o = ctx.ResolveObject(name, p)) {
+            store(o);
+        }
+    });
+}
+
+} // namespace
+
+ParameterLoadScope::ParameterLoadScope(VariableStore* machineVariables) : previous_(currentMachineVariables) {
+    currentMachineVariables = machineVariables;
+}
+
+ParameterLoadScope::~ParameterLoadScope() { currentMachineVariables = previous_; }
+
+VariableStore* ParameterLoadScope::CurrentMachineVariables() { return currentMachineVariables; }
+
+namespace fsmdetail {
+
+std::string KindsText(AcceptsKind accepts) {
+    std::string s;
+    for (int k = 0; k <= static_cast<int>(VariableKind::SceneObject); ++k) {
+        if (accepts(static_cast<VariableKind>(k))) {
+            s += s.empty() ? "" : " or ";
+            s += VariableKindName(static_cast<VariableKind>(k));
+        }
+    }
+    return s;
+}
+
+bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std::string& kindText, LoadContext& ctx,
+                 const std::string& p) {
+    if (!j.is_object()) {
+        return false;
+    }
+    if (j.size() != 1 || !(j.contains("var") || j.contains("globalVar"))) {
+        ctx.Error(p, "a binding is {\"var\": name} or {\"globalVar\": name}");
+        return true;
+    }
+    const bool global = j.contains("globalVar");
+    const json& nameJson = global ? j["globalVar"] : j["var"];
+    const std::string np = LoadContext::Child(p, global ? "globalVar" : "var");
+    if (!nameJson.is_string() || nameJson.get<std::string>().empty()) {
+        ctx.Error(np, "expected a variable name");
+        return true;
+    }
+    const std::string name = nameJson.get<std::string>();
+    VariableStore& globals = GlobalVariables::Of(ctx.GetScene().GetEngine()).GetStore();
+    Variable* v = nullptr;
+    bool isGlobal = global;
+    if (!global) {
+        VariableStore* machine = ParameterLoadScope::CurrentMachineVariables();
+        if (machine) {
+            v = machine->Find(name);
+        }
+        if (!v) {
+            v = globals.Find(name);
+            isGlobal = v != nullptr;
+        }
+    } else {
+        v = globals.Find(name);
+    }
+    if (!v) {
+        ctx.Error(np, std::string(global ? "no global variable" : "no variable") + " named \"" + name + "\"");
+        return true;
+    }
+    if (!accepts(v->GetKind())) {
+        ctx.Error(np, "variable \"" + name + "\" is of kind " + VariableKindName(v->GetKind()) + ", expected " +
+                          kindText);
+        return true;
+    }
+    param.Bind(v, isGlobal);
+    return true;
+}
+
+json DumpBinding(const Parameter& param) {
+    if (!param.IsBound()) {
+        return nullptr;
+    }
+    return json{{param.IsGlobalBinding() ? "globalVar" : "var", param.GetVariable()->GetName()}};
+}
+
+} // namespace fsmdetail
+
+void FieldTraits<SceneObjectParameter>::Load(const json& j, SceneObjectParameter& out, LoadContext& ctx,
+                                             const std::string& p) {
+    if (j.is_null()) {
+        out.SetNone();
+        return;
+    }
+    if (fsmdetail::LoadBinding(j, out, &SceneObjectParameter::Accepts, "sceneObject or object", ctx, p)) {
+        return;
+    }
+    LoadObjectConstant(j, p, ctx, [&out](SceneObject* o) { out.SetConstant(o); });
+}
+
+json FieldTraits<SceneObjectParameter>::Dump(const SceneObjectParameter& v) {
+    if (v.IsConstant()) {
+        return v.GetValue() ? json(v.GetValue()->GetPath()) : json(nullptr);
+    }
+    return fsmdetail::DumpBinding(v);
+}
+
+void FieldTraits<ObjectParameter>::Load(const json& j, ObjectParameter& out, LoadContext& ctx, const std::string& p) {
+    if (j.is_null()) {
+        out.SetNone();
+        return;
+    }
+    if (fsmdetail::LoadBinding(j, out, &ObjectParameter::Accepts, "object or sceneObject", ctx, p)) {
+        return;
+    }
+    LoadObjectConstant(j, p, ctx, [&out](SceneObject* o) { out.SetConstant(o); });
+}
+
+json FieldTraits<ObjectParameter>::Dump(const ObjectParameter& v) {
+    if (v.IsConstant()) {
+        if (auto* so = dynamic_cast<SceneObject*>(v.GetValue())) {
+            return so->GetPath();
+        }
+        if (auto* c = dynamic_cast<Component*>(v.GetValue())) {
+            return c->GetSceneObject().GetPath();
+        }
+        return nullptr;
+    }
+    return fsmdetail::DumpBinding(v);
+}
+
+void FieldTraits<OwnerOrObject>::Load(const json& j, OwnerOrObject& out, LoadContext& ctx, const std::string& p) {
+    if (j.is_string() && j.get<std::string>() == "owner") {
+        out = OwnerOrObject::UseOwner();
+        return;
+    }
+    out.mode = OwnerOrObject::Mode::SpecifiedObject;
+    FieldTraits<SceneObjectParameter>::Load(j, out.object, ctx, p);
+}
+
+json FieldTraits<OwnerOrObject>::Dump(const OwnerOrObject& v) {
+    if (v.mode == OwnerOrObject::Mode::Owner) {
+        return "owner";
+    }
+    return FieldTraits<SceneObjectParameter>::Dump(v.object);
+}
+
+} // namespace platform

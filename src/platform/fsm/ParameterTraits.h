@@ -1,0 +1,139 @@
+#pragma once
+/// How action parameters read from and write to scene files (FieldTraits specialisations):
+///   constant   2.5, "text", [1, 2, 3], "EnumName", "ObjectName"
+///   binding    {"var": "name"} (the machine's variable, else a global one), {"globalVar": "name"}
+///   none       null
+///   owner-or-object: "owner", an object name or path, null (another object, none given), or a binding
+///   event      "EVENT_NAME" or null (not set)
+/// Bindings resolve while the machine is loaded (ParameterLoadScope names its variables); a missing
+/// variable or one of another kind is reported with the parameter's JSON pointer.
+
+#include <string>
+
+#include "platform/data/FieldTraits.h"
+#include "platform/fsm/EventParameter.h"
+#include "platform/fsm/ObjectParameter.h"
+#include "platform/fsm/OwnerOrObject.h"
+#include "platform/fsm/SceneObjectParameter.h"
+#include "platform/fsm/ValueParameter.h"
+#include "platform/fsm/VariableStore.h"
+
+namespace platform {
+
+/// Names the variables of the machine whose actions are being loaded (for {"var": ...} bindings).
+class ParameterLoadScope {
+public:
+    explicit ParameterLoadScope(VariableStore* machineVariables);
+    ~ParameterLoadScope();
+    ParameterLoadScope(const ParameterLoadScope&) = delete;
+    ParameterLoadScope& operator=(const ParameterLoadScope&) = delete;
+
+    static VariableStore* CurrentMachineVariables();
+
+private:
+    VariableStore* previous_;
+};
+
+namespace fsmdetail {
+
+using AcceptsKind = bool (*)(VariableKind);
+/// Handles a binding object; returns false when `j` is no binding (so it is a constant).
+bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std::string& kindText, LoadContext& ctx,
+                 const std::string& pointer);
+json DumpBinding(const Parameter& param);
+std::string KindsText(AcceptsKind accepts);
+
+} // namespace fsmdetail
+
+/// The JSON type name of event fields (the loader's event check looks for it).
+inline constexpr const char* kEventTypeName = "event (name or null)";
+
+template <class T>
+struct FieldTraits<ValueParameter<T>> {
+    static std::string TypeName() { return FieldTraits<T>::TypeName() + " parameter"; }
+    static void Load(const json& j, ValueParameter<T>& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out.SetNone();
+            return;
+        }
+        if (fsmdetail::LoadBinding(j, out, &ValueParameter<T>::Accepts, fsmdetail::KindsText(&ValueParameter<T>::Accepts),
+                                   ctx, p)) {
+            return;
+        }
+        const size_t before = ctx.GetDiagnostics().size();
+        T value = out.GetConstant();
+        FieldTraits<T>::Load(j, value, ctx, p);
+        if (ctx.GetDiagnostics().size() == before) {
+            out.SetConstant(std::move(value));
+        }
+    }
+    static json Dump(const ValueParameter<T>& v) {
+        if (v.IsConstant()) {
+            return FieldTraits<T>::Dump(v.GetConstant());
+        }
+        return fsmdetail::DumpBinding(v);
+    }
+    static bool IsUnset(const ValueParameter<T>& v) { return v.IsNone(); }
+};
+
+template <class T>
+struct FieldTraits<VariableParameter<T>> {
+    static std::string TypeName() { return FieldTraits<T>::TypeName() + " variable ({\"var\": name})"; }
+    static void Load(const json& j, VariableParameter<T>& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out.SetNone();
+            return;
+        }
+        if (!fsmdetail::LoadBinding(j, out, &ValueParameter<T>::Accepts,
+                                    fsmdetail::KindsText(&ValueParameter<T>::Accepts), ctx, p)) {
+            ctx.Error(p, "expected a variable to write into, {\"var\": name} or {\"globalVar\": name}, got " +
+                             DescribeJsonType(j));
+        }
+    }
+    static json Dump(const VariableParameter<T>& v) { return fsmdetail::DumpBinding(v); }
+    static bool IsUnset(const VariableParameter<T>& v) { return v.IsNone(); }
+};
+
+template <>
+struct FieldTraits<SceneObjectParameter> {
+    static std::string TypeName() { return "scene object parameter (name or path)"; }
+    static void Load(const json& j, SceneObjectParameter& out, LoadContext& ctx, const std::string& p);
+    static json Dump(const SceneObjectParameter& v);
+    static bool IsUnset(const SceneObjectParameter& v) { return v.IsNone(); }
+};
+
+template <>
+struct FieldTraits<ObjectParameter> {
+    static std::string TypeName() { return "object parameter (name or path of a scene object)"; }
+    static void Load(const json& j, ObjectParameter& out, LoadContext& ctx, const std::string& p);
+    static json Dump(const ObjectParameter& v);
+    static bool IsUnset(const ObjectParameter& v) { return v.IsNone(); }
+};
+
+template <>
+struct FieldTraits<OwnerOrObject> {
+    static std::string TypeName() { return "owner or object (\"owner\", a name or path, or null)"; }
+    static void Load(const json& j, OwnerOrObject& out, LoadContext& ctx, const std::string& p);
+    static json Dump(const OwnerOrObject& v);
+    static bool IsUnset(const OwnerOrObject& v) { return v.IsNone(); }
+};
+
+template <>
+struct FieldTraits<EventParameter> {
+    static std::string TypeName() { return kEventTypeName; }
+    static void Load(const json& j, EventParameter& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out.Clear();
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.Error(p, "expected an event name or null, got " + DescribeJsonType(j));
+            return;
+        }
+        out.Set(j.get<std::string>());
+    }
+    static json Dump(const EventParameter& v) { return v.IsSet() ? json(v.GetName()) : json(nullptr); }
+    static bool IsUnset(const EventParameter& v) { return !v.IsSet(); }
+};
+
+} // namespace platform

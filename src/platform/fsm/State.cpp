@@ -1,0 +1,31 @@
+#include "platform/fsm/State.h"
+
+namespace platform {
+
+Action& State::AddAction(std::unique_ptr<Action> action) {
+    action->machine_ = machine_;
+    action->state_ = this;
+    actions_.push_back(std::move(action));
+    return *actions_.back();
+}
+
+void State::AddTransition(const std::string& event, const std::string& target) {
+    for (auto& t : transitions_) {
+        if (t.event == event) {
+            t.target = target;
+            return;
+        }
+    }
+    transitions_.push_back({event, target});
+}
+
+const Transition* State::FindTransition(const std::string& event) const {
+    for (const auto& t : transitions_) {
+        if (t.event == event) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,271 @@
+#include "platform/fsm/StateMachine.h"
+
+#include "platform/fsm/GlobalVariables.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+namespace {
+
+const std::string kEmpty;
+
+} // namespace
+
+StateMachine::~StateMachine() = default;
+
+State& StateMachine::AddState(const std::string& stateName) {
+    if (State* s = FindState(stateName)) {
+        return *s;
+    }
+    states_.push_back(std::make_unique<State>(*this, stateName));
+    return *states_.back();
+}
+
+State* StateMachine::FindState(const std::string& stateName) const {
+    for (const auto& s : states_) {
+        if (s->GetName() == stateName) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+void StateMachine::AddGlobalTransition(const std::string& event, const std::string& target) {
+    for (auto& t : globalTransitions_) {
+        if (t.event == event) {
+            t.target = target;
+            return;
+        }
+    }
+    globalTransitions_.push_back({event, target});
+}
+
+const std::string& StateMachine::GetActiveStateName() const { return active_ ? active_->GetName() : kEmpty; }
+
+void StateMachine::AddLogEntry(LogLevel level, const Action* action, const std::string& text) {
+    if (log_.size() >= kMaxLogEntries) {
+        log_.pop_front();
+    }
+    log_.push_back({level, action ? action->GetState().GetName() : GetActiveStateName(),
+                    action ? action->GetName() : std::string(), text});
+}
+
+StateMachine* StateMachine::Find(const SceneObject& object, const std::string& machineName, platform::Log& log) {
+    const std::vector<StateMachine*> machines = object.GetComponents<StateMachine>();
+    StateMachine* first = machines.empty() ? nullptr : machines.front();
+    if (machineName.empty()) {
+        return first;
+    }
+    for (StateMachine* m : machines) {
+        if (m->name == machineName) {
+            return m;
+        }
+    }
+    log.Warning("Could not find FSM: " + machineName);
+    return first;
+}
+
+Variable* StateMachine::FindFloatVariable(const std::string& variableName) const {
+    if (Variable* v = variables_.Find(variableName, VariableKind::Float)) {
+        return v;
+    }
+    return GlobalVariables::Of(GetEngine()).GetStore().Find(variableName, VariableKind::Float);
+}
+
+void StateMachine::Start() { StartMachine(); }
+
+void StateMachine::StartMachine() {
+    if (prepared_) {
+        return;
+    }
+    prepared_ = true;
+    for (const auto& state : states_) {
+        state->lateActions_.clear();
+        state->fixedActions_.clear();
+        for (const auto& action : state->actions_) {
+            action->OnPrepare();
+            if (action->wantsLate_) {
+                state->lateActions_.push_back(action.get());
+            }
+            if (action->wantsFixed_) {
+                state->fixedActions_.push_back(action.get());
+            }
+        }
+    }
+    State* start = startState.empty() ? (states_.empty() ? nullptr : states_.front().get()) : FindState(startState);
+    if (!start) {
+        if (!startState.empty()) {
+            GetEngine().GetLog().Error(GetSceneObject().GetPath() + "/" + name + ": no start state \"" + startState +
+                                       "\"");
+        }
+        return;
+    }
+    processing_ = true;
+    Enter(*start);
+    processing_ = false;
+    ProcessPending();
+    const std::vector<std::string> early = std::move(eventsBeforeStart_);
+    eventsBeforeStart_.clear();
+    for (const auto& e : early) {
+        SendEvent(e);
+    }
+}
+
+void StateMachine::SendEvent(const std::string& event) { Fire(event); }
+
+const Transition* StateMachine::FindTransitionFor(const std::string& event) const {
+    if (active_) {
+        if (const Transition* t = active_->FindTransition(event)) {
+            return t;
+        }
+    }
+    for (const auto& t : globalTransitions_) {
+        if (t.event == event) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void StateMachine::Fire(const std::string& event) {
+    if (event.empty() || IsDestroyed() || exiting_) {
+        return;
+    }
+    if (!prepared_) {
+        eventsBeforeStart_.push_back(event);
+        return;
+    }
+    if (pending_) {
+        return;  // the first event of a pass wins
+    }
+    const Transition* t = FindTransitionFor(event);
+    if (!t) {
+        return;
+    }
+    State* target = FindState(t->target);
+    if (!target) {
+        GetEngine().GetLog().Error(GetSceneObject().GetPath() + "/" + name + ": event \"" + event +
+                                   "\" leads to the missing state \"" + t->target + "\"");
+        return;
+    }
+    pending_ = target;
+    if (!busy_ && !processing_) {
+        ProcessPending();
+    }
+}
+
+void StateMachine::ProcessPending() {
+    if (processing_) {
+        return;
+    }
+    processing_ = true;
+    int count = 0;
+    while (pending_ && !IsDestroyed()) {
+        if (++count > kMaxTransitionsInARow) {
+            GetEngine().GetLog().Error(GetSceneObject().GetPath() + "/" + name + ": more than " +
+                                       std::to_string(kMaxTransitionsInARow) +
+                                       " transitions in a row; the machine waits for the next frame in state \"" +
+                                       GetActiveStateName() + "\"");
+            pending_ = nullptr;
+            break;
+        }
+        State* target = pending_;
+        pending_ = nullptr;
+        Exit();
+        Enter(*target);
+    }
+    processing_ = false;
+}
+
+void StateMachine::Enter(State& state) {
+    active_ = &state;
+    enteredFrame_ = GetEngine().GetTime().GetFrameCount();
+    finishedFired_ = false;
+    for (const auto& a : state.actions_) {
+        a->finished_ = false;
+        a->entered_ = false;
+    }
+    busy_ = true;
+    for (const auto& a : state.actions_) {
+        a->entered_ = true;
+        a->OnEnter();
+        if (pending_ || IsDestroyed()) {
+            break;
+        }
+    }
+    busy_ = false;
+    CheckFinished();
+}
+
+void StateMachine::Exit() {
+    if (!active_) {
+        return;
+    }
+    exiting_ = true;
+    for (const auto& a : active_->actions_) {
+        if (a->entered_) {
+            a->entered_ = false;
+            a->OnExit();
+        }
+    }
+    exiting_ = false;
+}
+
+void StateMachine::CheckFinished() {
+    if (!active_ || finishedFired_ || pending_) {
+        return;
+    }
+    for (const auto& a : active_->actions_) {
+        if (!a->finished_) {
+            return;
+        }
+    }
+    finishedFired_ = true;
+    Fire(kFinishedEvent);
+}
+
+void StateMachine::RunPhase(Phase phase) {
+    if (!active_ || !prepared_ || enteredFrame_ == GetEngine().GetTime().GetFrameCount()) {
+        return;
+    }
+    State& state = *active_;
+    busy_ = true;
+    auto run = [&](Action& a) {
+        if (!a.entered_ || a.finished_) {
+            return true;
+        }
+        switch (phase) {
+        case Phase::Regular:
+            a.OnUpdate();
+            break;
+        case Phase::Late:
+            a.OnLateUpdate();
+            break;
+        case Phase::Fixed:
+            a.OnFixedUpdate();
+            break;
+        }
+        return !pending_ && !IsDestroyed();
+    };
+    if (phase == Phase::Regular) {
+        for (const auto& a : state.actions_) {
+            if (!run(*a)) {
+                break;
+            }
+        }
+    } else {
+        for (Action* a : phase == Phase::Late ? state.lateActions_ : state.fixedActions_) {
+            if (!run(*a)) {
+                break;
+            }
+        }
+    }
+    busy_ = false;
+    CheckFinished();
+    ProcessPending();
+}
+
+void StateMachine::Update() { RunPhase(Phase::Regular); }
+void StateMachine::LateUpdate() { RunPhase(Phase::Late); }
+void StateMachine::FixedUpdate() { RunPhase(Phase::Fixed); }
+
+} // namespace platform

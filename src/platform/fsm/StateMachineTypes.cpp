@@ -1,0 +1,408 @@
+#include "platform/fsm/StateMachineTypes.h"
+
+#include <set>
+
+#include "platform/data/Registry.h"
+#include "platform/fsm/GlobalVariables.h"
+#include "platform/fsm/ParameterTraits.h"
+#include "platform/fsm/StateMachine.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+/// Transitions met while a file loads, checked once every machine of the file is known.
+class TransitionCheck : public SceneSystem {
+public:
+    explicit TransitionCheck(Scene&) {}
+    struct Entry {
+        std::string event;
+        std::string pointer;
+    };
+    bool scheduled = false;
+    std::vector<Entry> transitions;
+    std::set<std::string> fireable{StateMachine::kFinishedEvent};
+};
+
+bool IsKey(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* k : keys) {
+        if (key == k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LoadVariableValue(const json& j, Variable& v, LoadContext& ctx, const std::string& p) {
+    switch (v.GetKind()) {
+    case VariableKind::Float: {
+        float f = 0;
+        if (ReadFloat(j, f, ctx, p)) v.SetFloat(f);
+        break;
+    }
+    case VariableKind::Int:
+    case VariableKind::Enum: {
+        int32_t i = v.GetInt();
+        FieldTraits<int32_t>::Load(j, i, ctx, p);
+        v.SetInt(i);
+        break;
+    }
+    case VariableKind::Bool: {
+        bool b = v.GetBool();
+        FieldTraits<bool>::Load(j, b, ctx, p);
+        v.SetBool(b);
+        break;
+    }
+    case VariableKind::String: {
+        std::string s = v.GetString();
+        FieldTraits<std::string>::Load(j, s, ctx, p);
+        v.SetString(s);
+        break;
+    }
+    case VariableKind::Vector2: {
+        Vector2 x = v.GetVector2();
+        FieldTraits<Vector2>::Load(j, x, ctx, p);
+        v.SetVector2(x);
+        break;
+    }
+    case VariableKind::Vector3: {
+        Vector3 x = v.GetVector3();
+        FieldTraits<Vector3>::Load(j, x, ctx, p);
+        v.SetVector3(x);
+        break;
+    }
+    case VariableKind::Color: {
+        Color c = v.GetColor();
+        FieldTraits<Color>::Load(j, c, ctx, p);
+        v.SetColor(c);
+        break;
+    }
+    case VariableKind::Object:
+    case VariableKind::SceneObject: {
+        if (j.is_null()) {
+            v.SetSceneObject(nullptr);
+            break;
+        }
+        if (!j.is_string()) {
+            ctx.Error(p, "expected an object name or path, or null, got " + DescribeJsonType(j));
+            break;
+        }
+        Variable* target = &v;
+        ctx.Defer([&ctx, target, name = j.get<std::string>(), p] {
+            if (SceneObject* o = ctx.ResolveObject(name, p)) {
+                target->SetSceneObject(o);
+            }
+        });
+        break;
+    }
+    }
+}
+
+json DumpVariableValue(const Variable& v) {
+    switch (v.GetKind()) {
+    case VariableKind::Float:
+        return JsonFloat(v.GetFloat());
+    case VariableKind::Int:
+    case VariableKind::Enum:
+        return v.GetInt();
+    case VariableKind::Bool:
+        return v.GetBool();
+    case VariableKind::String:
+        return v.GetString();
+    case VariableKind::Vector2:
+        return FieldTraits<Vector2>::Dump(v.GetVector2());
+    case VariableKind::Vector3:
+        return FieldTraits<Vector3>::Dump(v.GetVector3());
+    case VariableKind::Color:
+        return FieldTraits<Color>::Dump(v.GetColor());
+    case VariableKind::Object:
+    case VariableKind::SceneObject: {
+        Object* o = v.GetObject();
+        if (auto* so = dynamic_cast<SceneObject*>(o)) {
+            return so->GetPath();
+        }
+        if (auto* c = dynamic_cast<Component*>(o)) {
+            return c->GetSceneObject().GetPath();
+        }
+        return nullptr;
+    }
+    }
+    return nullptr;
+}
+
+/// {"name": {"type": "float", "value": 1.5}, ...}. `keepExisting`: a variable already in the store keeps
+/// its value (globals survive scene loads).
+void LoadVariables(const json& j, VariableStore& store, bool keepExisting, LoadContext& ctx, const std::string& p) {
+    if (!j.is_object()) {
+        ctx.Error(p, "expected an object of variables {\"name\": {\"type\": kind, \"value\": v}}, got " +
+                         DescribeJsonType(j));
+        return;
+    }
+    for (const auto& [varName, spec] : j.items()) {
+        const std::string vp = LoadContext::Child(p, varName);
+        if (varName.empty()) {
+            ctx.Error(vp, "a variable needs a name");
+            continue;
+        }
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+            ctx.Error(vp, "expected {\"type\": kind, \"value\": v} with kind one of float, int, bool, string, "
+                          "vector2, vector3, color, enum, object, sceneObject");
+            continue;
+        }
+        VariableKind kind{};
+        if (!ParseVariableKind(spec["type"].get<std::string>(), kind)) {
+            ctx.Error(LoadContext::Child(vp, "type"), "unknown variable kind \"" + spec["type"].get<std::string>() +
+                                                          "\" (expected float, int, bool, string, vector2, vector3, "
+                                                          "color, enum, object, sceneObject)");
+            continue;
+        }
+        for (const auto& [key, value] : spec.items()) {
+            if (!IsKey(key, {"type", "value"})) {
+                ctx.Error(LoadContext::Child(vp, key), "unknown key of a variable (expected type, value)");
+            }
+        }
+        Variable* existing = store.Find(varName);
+        if (existing && existing->GetKind() != kind) {
+            ctx.Error(vp, "variable \"" + varName + "\" already exists as a " + VariableKindName(existing->GetKind()) +
+                              " variable");
+            continue;
+        }
+        if (existing && keepExisting) {
+            continue;
+        }
+        Variable& v = store.Add(varName, kind);
+        if (spec.contains("value")) {
+            LoadVariableValue(spec["value"], v, ctx, LoadContext::Child(vp, "value"));
+        }
+    }
+}
+
+json DumpVariables(const VariableStore& store) {
+    json out = json::object();
+    for (const auto& v : store.GetAll()) {
+        out[v->GetName()] = {{"type", VariableKindName(v->GetKind())}, {"value", DumpVariableValue(*v)}};
+    }
+    return out;
+}
+
+void LoadTransitions(const json& j, const std::string& p, LoadContext& ctx, TransitionCheck& check,
+                     const std::function<void(const std::string&, const std::string&)>& add) {
+    if (!j.is_object()) {
+        ctx.Error(p, "expected an object of transitions {\"EVENT\": \"State\"}, got " + DescribeJsonType(j));
+        return;
+    }
+    for (const auto& [event, target] : j.items()) {
+        const std::string tp = LoadContext::Child(p, event);
+        if (event.empty()) {
+            ctx.Error(tp, "a transition needs an event name");
+            continue;
+        }
+        if (!target.is_string()) {
+            ctx.Error(tp, "expected the name of the target state, got " + DescribeJsonType(target));
+            continue;
+        }
+        add(event, target.get<std::string>());
+        check.transitions.push_back({event, tp});
+    }
+}
+
+void CollectEvents(const FieldInfo& f, const void* typed, std::set<std::string>& out) {
+    if (f.typeName == kEventTypeName) {
+        const json e = f.dump(typed);
+        if (e.is_string()) out.insert(e.get<std::string>());
+    } else if (f.typeName == std::string("array of ") + kEventTypeName) {
+        for (const json& e : f.dump(typed)) {
+            if (e.is_string()) out.insert(e.get<std::string>());
+        }
+    }
+}
+
+void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string& p, TransitionCheck& check) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        ctx.Error(p, "an action is an object with a \"type\" name");
+        return;
+    }
+    const std::string typeName = j["type"].get<std::string>();
+    const TypeInfo* info = ctx.GetRegistry().Find(typeName);
+    if (!info || info->kind != TypeKind::Action) {
+        ctx.Error(LoadContext::Child(p, "type"), "unknown action \"" + typeName + "\"");
+        return;
+    }
+    Action& action = state.AddAction(info->createAction());
+    void* typed = info->asAction(action);
+    for (const auto& [key, value] : j.items()) {
+        if (key == "type") {
+            continue;
+        }
+        const std::string kp = LoadContext::Child(p, key);
+        const FieldInfo* field = info->FindField(key);
+        if (!field) {
+            ctx.Error(kp, "unknown parameter \"" + key + "\" of " + typeName);
+        } else if (!field->load) {
+            ctx.Error(kp, "\"" + key + "\" of " + typeName + " is internal state and cannot be set");
+        } else {
+            field->load(value, typed, ctx, kp);
+        }
+    }
+    for (const auto& f : info->fields) {
+        if (!f.required) {
+            continue;
+        }
+        if (!f.isUnset) {
+            if (!j.contains(f.name)) ctx.Error(p, typeName + " needs \"" + f.name + "\"");
+            continue;
+        }
+        // After object references resolved, so that only values really left empty are reported.
+        // A value that was given but rejected is reported already, under the same pointer.
+        ctx.Defer([&ctx, &f, typed, p, typeName] {
+            const std::string fp = LoadContext::Child(p, f.name);
+            for (const auto& d : ctx.GetDiagnostics()) {
+                if (d.pointer == fp || d.pointer.rfind(fp + "/", 0) == 0) {
+                    return;
+                }
+            }
+            if (f.isUnset(typed)) {
+                ctx.Error(fp, typeName + ": required parameter \"" + f.name + "\" is not set");
+            }
+        });
+    }
+    for (const auto& f : info->fields) {
+        CollectEvents(f, typed, check.fireable);
+    }
+}
+
+void LoadState(const json& j, StateMachine& machine, LoadContext& ctx, const std::string& p, TransitionCheck& check) {
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+        ctx.Error(p, "a state is an object with a \"name\"");
+        return;
+    }
+    const std::string stateName = j["name"].get<std::string>();
+    if (machine.FindState(stateName)) {
+        ctx.Error(LoadContext::Child(p, "name"), "a state named \"" + stateName + "\" exists already");
+        return;
+    }
+    State& state = machine.AddState(stateName);
+    for (const auto& [key, value] : j.items()) {
+        const std::string kp = LoadContext::Child(p, key);
+        if (key == "name") {
+            continue;
+        } else if (key == "actions") {
+            if (!value.is_array()) {
+                ctx.Error(kp, "expected an array of actions, got " + DescribeJsonType(value));
+                continue;
+            }
+            for (size_t i = 0; i < value.size(); ++i) {
+                LoadAction(value[i], state, ctx, LoadContext::Child(kp, i), check);
+            }
+        } else if (key == "transitions") {
+            LoadTransitions(value, kp, ctx, check,
+                            [&state](const std::string& e, const std::string& t) { state.AddTransition(e, t); });
+        } else {
+            ctx.Error(kp, "unknown key of a state (expected name, actions, transitions)");
+        }
+    }
+}
+
+void CheckTargets(const StateMachine& machine, const json& whole, LoadContext& ctx, const std::string& p) {
+    auto check = [&](const std::vector<Transition>& ts, const std::string& tp) {
+        for (const auto& t : ts) {
+            if (!machine.FindState(t.target)) {
+                ctx.Error(LoadContext::Child(tp, t.event), "transition to the missing state \"" + t.target + "\"");
+            }
+        }
+    };
+    if (whole.contains("states") && whole["states"].is_array()) {
+        const json& states = whole["states"];
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (!states[i].is_object() || !states[i].contains("name") || !states[i]["name"].is_string()) {
+                continue;
+            }
+            if (const State* s = machine.FindState(states[i]["name"].get<std::string>());
+                s && states[i].contains("transitions")) {
+                check(s->GetTransitions(), LoadContext::Child(LoadContext::Child(LoadContext::Child(p, "states"), i),
+                                                              "transitions"));
+            }
+        }
+    }
+    check(machine.GetGlobalTransitions(), LoadContext::Child(p, "globalTransitions"));
+    if (!machine.startState.empty() && !machine.FindState(machine.startState)) {
+        ctx.Error(LoadContext::Child(p, "startState"), "no state named \"" + machine.startState + "\"");
+    }
+}
+
+void LoadMachine(const json& whole, StateMachine& machine, LoadContext& ctx, const std::string& p) {
+    TransitionCheck& check = ctx.GetScene().GetSystem<TransitionCheck>();
+    if (!check.scheduled) {
+        check.scheduled = true;
+        ctx.Defer([&ctx, &check] {
+            for (const auto& t : check.transitions) {
+                if (!check.fireable.count(t.event)) {
+                    ctx.Error(t.pointer, "nothing can fire the event \"" + t.event +
+                                             "\" (no action names it, and no machine lists it in \"events\")");
+                }
+            }
+            check.transitions.clear();
+        });
+    }
+    for (const auto& e : machine.externalEvents) {
+        check.fireable.insert(e);
+    }
+    if (whole.contains("variables")) {
+        LoadVariables(whole["variables"], machine.GetVariables(), false, ctx, LoadContext::Child(p, "variables"));
+    }
+    ParameterLoadScope scope(&machine.GetVariables());
+    if (whole.contains("states")) {
+        const json& states = whole["states"];
+        const std::string sp = LoadContext::Child(p, "states");
+        if (!states.is_array()) {
+            ctx.Error(sp, "expected an array of states, got " + DescribeJsonType(states));
+        } else {
+            for (size_t i = 0; i < states.size(); ++i) {
+                LoadState(states[i], machine, ctx, LoadContext::Child(sp, i), check);
+            }
+        }
+    }
+    if (whole.contains("globalTransitions")) {
+        LoadTransitions(whole["globalTransitions"], LoadContext::Child(p, "globalTransitions"), ctx, check,
+                        [&machine](const std::string& e, const std::string& t) { machine.AddGlobalTransition(e, t); });
+    }
+    CheckTargets(machine, whole, ctx, p);
+}
+
+void DumpMachine(const StateMachine& machine, json& out) {
+    out["activeState"] = machine.GetActiveState() ? json(machine.GetActiveStateName()) : json(nullptr);
+    out["variables"] = DumpVariables(machine.GetVariables());
+    json log = json::array();
+    for (const auto& e : machine.GetLogEntries()) {
+        log.push_back({{"level", Log::LevelName(e.level)}, {"state", e.state}, {"action", e.action}, {"text", e.text}});
+    }
+    out["log"] = std::move(log);
+}
+
+} // namespace
+
+void RegisterStateMachineTypes(Registry& registry) {
+    TypeInfo& info = RegisterComponent<StateMachine>(registry, "StateMachine")
+        .Category("State machines")
+        .Description("A state machine: variables, states of ordered actions, transitions on events. Keys besides "
+                     "the fields: variables, states, globalTransitions (see docs/state-machines.md).")
+        .Field("name", &StateMachine::name, "The machine's name on its object.")
+        .Field("startState", &StateMachine::startState, "The state entered at start; empty for the first state.")
+        .Field("enableLogging", &StateMachine::enableLogging,
+               "Per-action log lines reach the machine's log only while on.")
+        .Field("events", &StateMachine::externalEvents,
+               "Events this machine receives from code or behaviours (so that check knows they can fire).")
+                         .Info();
+    info.customKeys = {"variables", "states", "globalTransitions"};
+    info.customLoad = [](const json& whole, void* object, LoadContext& ctx, const std::string& p) {
+        LoadMachine(whole, *static_cast<StateMachine*>(object), ctx, p);
+    };
+    info.customDump = [](const void* object, json& out) { DumpMachine(*static_cast<const StateMachine*>(object), out); };
+
+    registry.AddSceneSetting("globalVariables", [](const json& j, Scene& scene, LoadContext& ctx, const std::string& p) {
+        LoadVariables(j, GlobalVariables::Of(scene.GetEngine()).GetStore(), true, ctx, p);
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,128 @@
+// Machines authored in scene files: loading, bindings, the loader's checks and the dump.
+#include <gtest/gtest.h>
+
+#include "app/AllTypes.h"
+#include "platform/data/SceneDump.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/fsm/GlobalVariables.h"
+#include "platform/fsm/RegisterAction.h"
+#include "platform/fsm/StateMachine.h"
+#include "platform/runtime/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+/// Adds `amount` to `target` at entry and fires `done`.
+class TestAdd : public Action {
+public:
+    FloatParameter amount;
+    FloatVariableParameter target;
+    EventParameter done;
+    OwnerOrObject sceneNode;
+    std::vector<SceneObjectParameter> others;
+    void Reset() override {
+        amount = 1.0f;
+        sceneNode = OwnerOrObject::Specified();
+    }
+    void OnEnter() override {
+        target.SetValue(target.GetValue() + amount.GetValue());
+        Fire(done);
+    }
+};
+
+struct Fixture {
+    Registry registry;
+    Engine engine;
+    Fixture() {
+        app::RegisterAllTypes(registry);
+        RegisterAction<TestAdd>(registry, "TestAdd")
+            .Category("Test")
+            .Field("amount", &TestAdd::amount, "Amount.")
+            .Required("target", &TestAdd::target, "Variable.")
+            .Field("done", &TestAdd::done, "Event.")
+            .Field("sceneNode", &TestAdd::sceneNode, "Object.")
+            .Field("others", &TestAdd::others, "Objects.");
+    }
+    SceneLoadResult Load(const std::string& text) { return SceneLoader::LoadText(engine, registry, text, "s.json", "."); }
+};
+
+std::string Joined(const std::vector<Diagnostic>& ds) {
+    std::string s;
+    for (const auto& d : ds) s += d.ToString() + "\n";
+    return s;
+}
+
+} // namespace
+
+TEST(StateMachineFile, RunsBoundActionsAndDumpsStateAndVariables) {
+    Fixture f;
+    auto r = f.Load(R"({
+      "globalVariables": {"total": {"type": "float", "value": 100}},
+      "objects": [{"name": "Ship", "components": [
+        {"type": "StateMachine", "name": "Score", "startState": "Add",
+         "variables": {"score": {"type": "float", "value": 10}, "who": {"type": "sceneObject", "value": "Ship"}},
+         "states": [
+           {"name": "Add", "actions": [
+              {"type": "TestAdd", "amount": 2.5, "target": {"var": "score"}, "done": "NEXT", "sceneNode": "owner"}],
+            "transitions": {"NEXT": "AddGlobal"}},
+           {"name": "AddGlobal", "actions": [
+              {"type": "TestAdd", "amount": {"var": "score"}, "target": {"globalVar": "total"}, "others": ["Ship", null]}]}
+         ]}]}]})");
+    ASSERT_TRUE(r.scene) << Joined(r.diagnostics);
+    f.engine.SetScene(std::move(r.scene));
+    f.engine.RunFrame();
+    EXPECT_EQ(GlobalVariables::Of(f.engine).GetStore().Find("total")->GetFloat(), 112.5f);
+    const json dump = SceneDump::Dump(f.engine, f.registry);
+    const json& m = dump["objects"][0]["components"][0];
+    EXPECT_EQ(m["activeState"], "AddGlobal");
+    EXPECT_EQ(m["variables"]["score"], (json{{"type", "float"}, {"value", 12.5}}));
+    EXPECT_EQ(m["variables"]["who"]["value"], "Ship");
+}
+
+TEST(StateMachineFile, CheckListsEveryAuthoringMistakeWithItsPointer) {
+    Fixture f;
+    auto r = f.Load(R"({
+      "objects": [{"name": "Ship", "components": [
+        {"type": "StateMachine", "name": "M", "startState": "Nowhere", "events": ["shared"],
+         "variables": {"score": {"type": "float"}, "n": {"type": "int"}, "bad": {"type": "quaternion"}},
+         "states": [
+           {"name": "A", "actions": [
+              {"type": "NoSuchAction"},
+              {"type": "TestAdd", "amount": "lots", "target": {"var": "score"}, "colour": 1},
+              {"type": "TestAdd", "amount": {"var": "n"}},
+              {"type": "TestAdd", "target": {"var": "missing"}, "sceneNode": "Ghost", "done": "GO"}],
+            "transitions": {"GO": "B", "FINISHED": "A", "shared": "A", "NEVER": "A"}}
+         ],
+         "globalTransitions": {"ALSO_NEVER": "A"}}]}]})");
+    ASSERT_FALSE(r.scene);
+    const std::string e = Joined(r.diagnostics);
+    const std::string m = "s.json: /objects/0/components/0";
+    for (const std::string& expected : {
+             m + "/variables/bad/type: unknown variable kind \"quaternion\"",
+             m + "/states/0/actions/0/type: unknown action \"NoSuchAction\"",
+             m + "/states/0/actions/1/amount: expected a number, got a string",
+             m + "/states/0/actions/1/colour: unknown parameter \"colour\" of TestAdd",
+             m + "/states/0/actions/2/amount/var: variable \"n\" is of kind int, expected float",
+             m + "/states/0/actions/2/target: TestAdd: required parameter \"target\" is not set",
+             m + "/states/0/actions/3/target/var: no variable named \"missing\"",
+             m + "/states/0/actions/3/sceneNode: no object named \"Ghost\"",
+             m + "/states/0/transitions/GO: transition to the missing state \"B\"",
+             m + "/startState: no state named \"Nowhere\"",
+             m + "/states/0/transitions/NEVER: nothing can fire the event \"NEVER\"",
+             m + "/globalTransitions/ALSO_NEVER: nothing can fire the event \"ALSO_NEVER\"",
+         }) {
+        EXPECT_NE(e.find(expected), std::string::npos) << "missing: " << expected << "\n" << e;
+    }
+    EXPECT_EQ(r.diagnostics.size(), 12u) << e;
+}
+
+TEST(StateMachineFile, EventsNamedByAnotherMachinesActionsCanFire) {
+    Fixture f;
+    auto r = f.Load(R"({"objects": [
+      {"name": "A", "components": [{"type": "StateMachine", "variables": {"x": {"type": "float"}},
+        "states": [{"name": "S", "actions": [{"type": "TestAdd", "target": {"var": "x"}, "done": "PING"}]}]}]},
+      {"name": "B", "components": [{"type": "StateMachine",
+        "states": [{"name": "S", "transitions": {"PING": "S"}}]}]}]})");
+    EXPECT_TRUE(r.scene) << Joined(r.diagnostics);
+}
