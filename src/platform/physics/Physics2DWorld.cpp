@@ -413,8 +413,14 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
             const Vector3 current = t.GetPosition();
             t.SetPosition({p.x, p.y, current.z});
             if (angle != b.lastBodyAngle) {
-                const Vector3 e = t.GetEulerAngles();
-                t.SetRotation(Quaternion::Euler(e.x, e.y, angle * kRadToDeg));
+                const Quaternion q = t.GetRotation();
+                if (q.x == 0.0f && q.y == 0.0f) {
+                    // Turned about z only (the usual 2D case): no trip through Euler angles.
+                    t.SetRotation({0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f)});
+                } else {
+                    const Vector3 e = q.EulerAngles();
+                    t.SetRotation(Quaternion::Euler(e.x, e.y, angle * kRadToDeg));
+                }
             }
             b.lastPosition = t.GetPosition();
             b.lastRotation = t.GetRotation();
@@ -477,7 +483,8 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
     void SyncCollider(ColliderState& s) {
         Collider2D& c = *s.collider;
         const SceneObject& o = c.GetSceneObject();
-        BodyState* target = FindBodyFor(c);
+        // A rigid body on the collider's own object is always the nearest one: no need to look again.
+        BodyState* target = s.attached && &s.attached->rigidbody->GetSceneObject() == &o ? s.attached : FindBodyFor(c);
         if (target != s.attached || (!target && !s.ownBody)) {
             DestroyPieces(s, true);
             Detach(s);
