@@ -318,6 +318,12 @@ TEST(Physics2DWorld, DegenerateShapesGiveNoPieces) {
     SceneObject* flat = t.Object("FlatScale", {0, 0});
     flat->GetTransform().SetLocalScale({1, 0, 1});
     add(flat->AddComponent<BoxCollider2D>());
+    add(t.Object("Huge", {0, 0})->AddComponent<BoxCollider2D>())->size = {3e38f, 3e38f};
+    add(t.Object("HugeCircle", {0, 0})->AddComponent<CircleCollider2D>())->radius = 1e30f;
+    SceneObject* far = t.Object("FarAway", {0, 0});
+    far->AddComponent<BoxCollider2D>();
+    far->AddComponent<Rigidbody2D>();
+    far->GetTransform().SetPosition({3e38f, -3e38f, 0});
     SceneObject* lost = t.Object("NaNPosition", {0, 0});
     lost->AddComponent<BoxCollider2D>();
     lost->AddComponent<Rigidbody2D>()->SetVelocity({NAN, 1});

@@ -45,7 +45,15 @@ struct PairKey {
 };
 PairKey MakePair(uint64_t x, uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Poses and shapes beyond these bounds are not handed to the physics library: its bounding-box
+// arithmetic overflows there, which it treats as fatal.
+constexpr float kMaxPosition = 1e7f;
+constexpr float kMaxExtent = 1e6f;
+
+bool UsablePosition(const Vector3& v) {
+    return std::fabs(v.x) <= kMaxPosition && std::fabs(v.y) <= kMaxPosition && std::isfinite(v.z);
+}
+bool Usable(const b2Vec2& v) { return std::fabs(v.x) <= kMaxExtent && std::fabs(v.y) <= kMaxExtent; }
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 // Collider space to body space: p' = (a x + c y + tx, b x + d y + ty).
@@ -352,7 +360,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
         const Quaternion q = t.GetRotation();
         b2BodyDef def;
         def.type = rb.isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
-        if (Finite(p)) {
+        if (UsablePosition(p)) {
             def.position.Set(p.x, p.y);
         }
         def.angle = FiniteOr(AngleOf(q), 0.0f);
@@ -388,7 +396,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
         }
         // Code moved the object: the body follows (keeping its own angle when only the position changed).
         const float angle = q == b.lastRotation ? b.body->GetAngle() : AngleOf(q);
-        if (Finite(p) && std::isfinite(angle)) {
+        if (UsablePosition(p) && std::isfinite(angle)) {
             b.body->SetTransform(b2Vec2(p.x, p.y), angle);
             b.body->SetAwake(true);
         }
@@ -500,7 +508,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
                 const Quaternion q = o.GetTransform().GetRotation();
                 b2BodyDef def;
                 def.type = b2_staticBody;
-                if (Finite(p)) {
+                if (UsablePosition(p)) {
                     def.position.Set(p.x, p.y);
                 }
                 def.angle = FiniteOr(AngleOf(q), 0.0f);
@@ -517,7 +525,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
             const Quaternion q = o.GetTransform().GetRotation();
             if (!(p == s.lastPosition) || !(q == s.lastRotation)) {
                 const float angle = q == s.lastRotation ? s.ownBody->GetAngle() : AngleOf(q);
-                if (Finite(p) && std::isfinite(angle)) {
+                if (UsablePosition(p) && std::isfinite(angle)) {
                     s.ownBody->SetTransform(b2Vec2(p.x, p.y), angle);
                 }
                 s.lastPosition = p;
@@ -567,7 +575,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
         case Shape2D::Kind::Circle: {
             const b2Vec2 center = m.Apply(shape.center);
             const float radius = shape.radius * m.MaxAxisScale();
-            if (std::isfinite(radius) && radius >= kMinRadius && center.IsValid()) {
+            if (radius >= kMinRadius && radius <= kMaxExtent && Usable(center)) {
                 b2CircleShape circle;
                 circle.m_p = center;
                 circle.m_radius = radius;
@@ -580,6 +588,9 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
             points.reserve(shape.points.size());
             for (Vector2 p : shape.points) {
                 const b2Vec2 v = m.Apply(p);
+                if (!Usable(v)) {
+                    return;
+                }
                 points.push_back({v.x, v.y});
             }
             for (const auto& piece : internal::SplitIntoConvexPieces(points, b2_maxPolygonVertices)) {
@@ -598,7 +609,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
             for (size_t i = 0; i + 1 < shape.points.size(); ++i) {
                 const b2Vec2 a = m.Apply(shape.points[i]);
                 const b2Vec2 b = m.Apply(shape.points[i + 1]);
-                if (a.IsValid() && b.IsValid() && b2Distance(a, b) >= internal::kWeldDistance) {
+                if (Usable(a) && Usable(b) && b2Distance(a, b) >= internal::kWeldDistance) {
                     b2EdgeShape edge;
                     edge.SetTwoSided(a, b);
                     add(edge);
