@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "platform/data/Registry.h"
+#include "platform/fsm/StateMachine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/CollisionEvents2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2DWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -151,6 +153,15 @@ void RegisterPhysics2DTypes(Registry& registry) {
         .Field("angularDrag", &Rigidbody2D::angularDrag, "Angular damping, 0 or more.")
         .Field("freezeRotation", &Rigidbody2D::freezeRotation, "The simulation never turns the body.")
         .Property<bool>("isAwake", [](const Rigidbody2D& r) { return r.IsAwake(); }, nullptr);
+
+    RegisterComponent<CollisionEvents2D>(registry, "CollisionEvents2D")
+        .Category("Physics 2D")
+        .Description("Sends state-machine events when a 2D collider of this object begins or stops touching "
+                     "another one.")
+        .Field("enterEvent", &CollisionEvents2D::enterEvent, "Sent when a touch begins; empty: none.")
+        .Field("exitEvent", &CollisionEvents2D::exitEvent, "Sent when a touch ends; empty: none.")
+        .Field("otherTag", &CollisionEvents2D::otherTag, "Only touches of objects with this tag; empty: any.")
+        .Field("target", &CollisionEvents2D::target, "The state machine told; none: every machine on this object.");
 }
 
 } // namespace platform
