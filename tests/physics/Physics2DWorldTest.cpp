@@ -367,6 +367,24 @@ TEST(Physics2DWorld, LookupsByKind) {
     EXPECT_EQ(Collider2D::GetFirst(*t.Object("Empty", {0, 0})), nullptr);
 }
 
+TEST(Physics2DWorld, SurvivorsOfASceneLoadCollideInTheNextScene) {
+    PhysicsTestScene t;
+    Rigidbody2D* crate = t.Crate("Crate", {0, 3});
+    crate->GetSceneObject().SetSurvivesSceneLoads(true);
+    t.Ground({0, -100});
+    t.Step(5);
+    auto next = std::make_unique<Scene>(t.engine, "Next");
+    auto* ground = next->CreateObject("Ground")->AddComponent<BoxCollider2D>();
+    ground->size = {20, 1};
+    Scene& scene = t.engine.SetScene(std::move(next));
+    auto& world = scene.GetSystem<Physics2DWorld>();
+    for (int i = 0; i < 150; ++i) {
+        world.FixedStep(PhysicsTestScene::kStep);
+    }
+    EXPECT_NEAR(PhysicsTestScene::Y(crate), kRestY, kRestTolerance);
+    EXPECT_TRUE(ground->IsTouching(*crate->GetSceneObject().GetComponent<Collider2D>()));
+}
+
 TEST(Physics2DWorld, SameStepsGiveTheSameState) {
     auto run = [] {
         PhysicsTestScene t;

@@ -21,6 +21,9 @@ void EnableCollider2D::Reset() {
 
 void EnableCollider2D::OnEnter() {
     platform::Log& log = GetEngine().GetLog();
+    if (colliderSelect < Selection::None || colliderSelect > Selection::Rigidbody) {
+        colliderSelect = Selection::None;  // a stored number that names no kind selects none
+    }
     platform::SceneObject* go = Resolve(sceneNode);
     if (!go) {
         log.Warning("missing sceneNode: ");

@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to do: a warning, and the action stays unfinished.
         PassCase{"NothingSelected", kOff + R"("sceneNode": "Ship")", "111111111", {"Ship !!! Check your setup "},
                  false, game::Selection::None, ""},
+        PassCase{"UnknownKindNumberSelectsNone", kOff + R"("sceneNode": "Ship", "colliderSelect": 9)", "111111111",
+                 {"Ship !!! Check your setup "}, false, game::Selection::None, ""},
         PassCase{"MissingSceneNode", kOff + R"("sceneNode": null, "allCollider": true)", "111111111",
                  {"missing sceneNode: "}, false, game::Selection::None, ""}),
     [](const auto& info) { return std::string(info.param.name); });
