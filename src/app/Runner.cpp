@@ -12,6 +12,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/runtime/Engine.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/LocalAnalytics.h"
 
 namespace app {
 
@@ -45,6 +46,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     Engine engine;
     engine.GetTime().SetFrameDelta(o.dt);
     platform::SceneLoader::InstallSceneFactory(engine, registry);
+    engine.GetServices().Set<platform::Analytics>(std::make_unique<platform::LocalAnalytics>());
     if (o.display) {
         engine.GetDisplay().SetSize(o.display->first, o.display->second);
     }

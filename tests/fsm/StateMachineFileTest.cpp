@@ -126,3 +126,16 @@ TEST(StateMachineFile, EventsNamedByAnotherMachinesActionsCanFire) {
         "states": [{"name": "S", "transitions": {"PING": "S"}}]}]}]})");
     EXPECT_TRUE(r.scene) << Joined(r.diagnostics);
 }
+
+TEST(StateMachineFile, GlobalVariablesSurviveSceneLoadsAndKeepTheirKind) {
+    Fixture f;
+    const std::string text = R"({"globalVariables": {"total": {"type": "float", "value": 100}}})";
+    ASSERT_TRUE(f.Load(text).scene);
+    Variable* total = GlobalVariables::Of(f.engine).GetStore().Find("total");
+    total->SetFloat(5);
+    ASSERT_TRUE(f.Load(text).scene);
+    EXPECT_EQ(total->GetFloat(), 5.0f);
+    auto r = f.Load(R"({"globalVariables": {"total": {"type": "int"}}})");
+    ASSERT_EQ(r.diagnostics.size(), 1u);
+    EXPECT_EQ(r.diagnostics[0].ToString(), "s.json: /globalVariables/total: variable \"total\" already exists as a float variable");
+}

@@ -2,7 +2,7 @@
 /// An owner-or-object parameter: either the scene object that owns the state machine, or another scene
 /// object given by a scene-object parameter (which may be none). Resolve it through Action.
 
-#include "platform/fsm/SceneObjectParameter.h"
+#include "platform/fsm/ReferenceParameter.h"
 
 namespace platform {
 

@@ -100,48 +100,34 @@ json DumpBinding(const Parameter& param) {
 
 } // namespace fsmdetail
 
-void FieldTraits<SceneObjectParameter>::Load(const json& j, SceneObjectParameter& out, LoadContext& ctx,
-                                             const std::string& p) {
+namespace fsmdetail {
+
+void LoadReference(const json& j, Parameter& out, bool (*accepts)(VariableKind),
+                   const std::function<void(SceneObject*)>& store, LoadContext& ctx, const std::string& p) {
     if (j.is_null()) {
         out.SetNone();
         return;
     }
-    if (fsmdetail::LoadBinding(j, out, &SceneObjectParameter::Accepts, "sceneObject or object", ctx, p)) {
+    if (LoadBinding(j, out, accepts, KindsText(accepts), ctx, p)) {
         return;
     }
-    LoadObjectConstant(j, p, ctx, [&out](SceneObject* o) { out.SetConstant(o); });
+    LoadObjectConstant(j, p, ctx, store);
 }
 
-json FieldTraits<SceneObjectParameter>::Dump(const SceneObjectParameter& v) {
-    if (v.IsConstant()) {
-        return v.GetValue() ? json(v.GetValue()->GetPath()) : json(nullptr);
+json DumpReference(const Parameter& p, const Object* value) {
+    if (!p.IsConstant()) {
+        return DumpBinding(p);
     }
-    return fsmdetail::DumpBinding(v);
+    if (auto* so = dynamic_cast<const SceneObject*>(value)) {
+        return so->GetPath();
+    }
+    if (auto* c = dynamic_cast<const Component*>(value)) {
+        return c->GetSceneObject().GetPath();
+    }
+    return nullptr;
 }
 
-void FieldTraits<ObjectParameter>::Load(const json& j, ObjectParameter& out, LoadContext& ctx, const std::string& p) {
-    if (j.is_null()) {
-        out.SetNone();
-        return;
-    }
-    if (fsmdetail::LoadBinding(j, out, &ObjectParameter::Accepts, "object or sceneObject", ctx, p)) {
-        return;
-    }
-    LoadObjectConstant(j, p, ctx, [&out](SceneObject* o) { out.SetConstant(o); });
-}
-
-json FieldTraits<ObjectParameter>::Dump(const ObjectParameter& v) {
-    if (v.IsConstant()) {
-        if (auto* so = dynamic_cast<SceneObject*>(v.GetValue())) {
-            return so->GetPath();
-        }
-        if (auto* c = dynamic_cast<Component*>(v.GetValue())) {
-            return c->GetSceneObject().GetPath();
-        }
-        return nullptr;
-    }
-    return fsmdetail::DumpBinding(v);
-}
+} // namespace fsmdetail
 
 void FieldTraits<OwnerOrObject>::Load(const json& j, OwnerOrObject& out, LoadContext& ctx, const std::string& p) {
     if (j.is_string() && j.get<std::string>() == "owner") {

@@ -12,9 +12,8 @@
 
 #include "platform/data/FieldTraits.h"
 #include "platform/fsm/EventParameter.h"
-#include "platform/fsm/ObjectParameter.h"
 #include "platform/fsm/OwnerOrObject.h"
-#include "platform/fsm/SceneObjectParameter.h"
+#include "platform/fsm/ReferenceParameter.h"
 #include "platform/fsm/ValueParameter.h"
 #include "platform/fsm/VariableStore.h"
 
@@ -94,20 +93,24 @@ struct FieldTraits<VariableParameter<T>> {
     static bool IsUnset(const VariableParameter<T>& v) { return v.IsNone(); }
 };
 
-template <>
-struct FieldTraits<SceneObjectParameter> {
-    static std::string TypeName() { return "scene object parameter (name or path)"; }
-    static void Load(const json& j, SceneObjectParameter& out, LoadContext& ctx, const std::string& p);
-    static json Dump(const SceneObjectParameter& v);
-    static bool IsUnset(const SceneObjectParameter& v) { return v.IsNone(); }
-};
+namespace fsmdetail {
+void LoadReference(const json& j, Parameter& out, bool (*accepts)(VariableKind),
+                   const std::function<void(SceneObject*)>& store, LoadContext& ctx, const std::string& p);
+json DumpReference(const Parameter& p, const Object* value);
+} // namespace fsmdetail
 
-template <>
-struct FieldTraits<ObjectParameter> {
-    static std::string TypeName() { return "object parameter (name or path of a scene object)"; }
-    static void Load(const json& j, ObjectParameter& out, LoadContext& ctx, const std::string& p);
-    static json Dump(const ObjectParameter& v);
-    static bool IsUnset(const ObjectParameter& v) { return v.IsNone(); }
+/// An object name or path, a binding, or null.
+template <class T>
+struct FieldTraits<ReferenceParameter<T>> {
+    static std::string TypeName() {
+        return std::is_same_v<T, Object> ? "object parameter (name or path)" : "scene object parameter (name or path)";
+    }
+    static void Load(const json& j, ReferenceParameter<T>& out, LoadContext& ctx, const std::string& p) {
+        fsmdetail::LoadReference(j, out, &ReferenceParameter<T>::Accepts, [&out](SceneObject* o) { out.SetConstant(o); },
+                                 ctx, p);
+    }
+    static json Dump(const ReferenceParameter<T>& v) { return fsmdetail::DumpReference(v, v.GetValue()); }
+    static bool IsUnset(const ReferenceParameter<T>& v) { return v.IsNone(); }
 };
 
 template <>

@@ -139,25 +139,25 @@ void LoadVariables(const json& j, VariableStore& store, bool keepExisting, LoadC
                          DescribeJsonType(j));
         return;
     }
-    for (const auto& [varName, spec] : j.items()) {
+    for (const auto& [varName, decl] : j.items()) {
         const std::string vp = LoadContext::Child(p, varName);
         if (varName.empty()) {
             ctx.Error(vp, "a variable needs a name");
             continue;
         }
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+        if (!decl.is_object() || !decl.contains("type") || !decl["type"].is_string()) {
             ctx.Error(vp, "expected {\"type\": kind, \"value\": v} with kind one of float, int, bool, string, "
                           "vector2, vector3, color, enum, object, sceneObject");
             continue;
         }
         VariableKind kind{};
-        if (!ParseVariableKind(spec["type"].get<std::string>(), kind)) {
-            ctx.Error(LoadContext::Child(vp, "type"), "unknown variable kind \"" + spec["type"].get<std::string>() +
+        if (!ParseVariableKind(decl["type"].get<std::string>(), kind)) {
+            ctx.Error(LoadContext::Child(vp, "type"), "unknown variable kind \"" + decl["type"].get<std::string>() +
                                                           "\" (expected float, int, bool, string, vector2, vector3, "
                                                           "color, enum, object, sceneObject)");
             continue;
         }
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : decl.items()) {
             if (!IsKey(key, {"type", "value"})) {
                 ctx.Error(LoadContext::Child(vp, key), "unknown key of a variable (expected type, value)");
             }
@@ -172,8 +172,8 @@ void LoadVariables(const json& j, VariableStore& store, bool keepExisting, LoadC
             continue;
         }
         Variable& v = store.Add(varName, kind);
-        if (spec.contains("value")) {
-            LoadVariableValue(spec["value"], v, ctx, LoadContext::Child(vp, "value"));
+        if (decl.contains("value")) {
+            LoadVariableValue(decl["value"], v, ctx, LoadContext::Child(vp, "value"));
         }
     }
 }
