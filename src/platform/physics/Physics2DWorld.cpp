@@ -493,6 +493,9 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
         const SceneObject& o = c.GetSceneObject();
         // A rigid body on the collider's own object is always the nearest one: no need to look again.
         BodyState* target = s.attached && &s.attached->rigidbody->GetSceneObject() == &o ? s.attached : FindBodyFor(c);
+        if (target && !target->body) {
+            CreateBody(*target);
+        }
         if (target != s.attached || (!target && !s.ownBody)) {
             DestroyPieces(s, true);
             Detach(s);
