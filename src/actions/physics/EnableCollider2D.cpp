@@ -8,6 +8,23 @@
 #include "platform/runtime/Engine.h"
 
 namespace game {
+namespace {
+
+// The type pass of each kind, indexed by Selection (None has none).
+struct KindPass {
+    const char* typeName;
+    void (EnableCollider2D::*run)(platform::SceneObject&);
+};
+const KindPass kKindPasses[] = {
+    {"", nullptr},
+    {platform::BoxCollider2D::kTypeName, &EnableCollider2D::DisableBoxCollider},
+    {platform::CircleCollider2D::kTypeName, &EnableCollider2D::DisableCircleCollider},
+    {platform::EdgeCollider2D::kTypeName, &EnableCollider2D::DisableEdgeCollider},
+    {platform::PolygonCollider2D::kTypeName, &EnableCollider2D::DisablePolygonCollider},
+    {platform::Rigidbody2D::kTypeName, &EnableCollider2D::DisableRigidbody},
+};
+
+} // namespace
 
 void EnableCollider2D::Reset() {
     sceneNode = platform::OwnerOrObject::Specified();
@@ -37,29 +54,10 @@ void EnableCollider2D::OnEnter() {
         colliderSelect = Selection::None;
         DisableAll(*go);
     }
-    switch (colliderSelect) {
-    case Selection::None:
-        break;
-    case Selection::Box:
-        script.SetConstant(platform::BoxCollider2D::kTypeName);
-        DisableBoxCollider(*go);
-        break;
-    case Selection::Circle:
-        script.SetConstant(platform::CircleCollider2D::kTypeName);
-        DisableCircleCollider(*go);
-        break;
-    case Selection::Edge:
-        script.SetConstant(platform::EdgeCollider2D::kTypeName);
-        DisableEdgeCollider(*go);
-        break;
-    case Selection::Polygon:
-        script.SetConstant(platform::PolygonCollider2D::kTypeName);
-        DisablePolygonCollider(*go);
-        break;
-    case Selection::Rigidbody:
-        script.SetConstant(platform::Rigidbody2D::kTypeName);
-        DisableRigidbody(*go);
-        break;
+    if (colliderSelect != Selection::None) {
+        const KindPass& pass = kKindPasses[static_cast<size_t>(colliderSelect)];
+        script.SetConstant(pass.typeName);
+        (this->*pass.run)(*go);
     }
     if (!allCollider.GetValue() && (colliderSelect == Selection::None || component)) {
         DoEnableScript(go);

@@ -75,6 +75,16 @@ TypeBuilder<T> ColliderType(Registry& registry, const char* name, const char* de
     return b;
 }
 
+// Checks a collider of kind T after its fields were read: the shared checks, then `extra`.
+template <class T, class Extra>
+void CheckAfterLoad(TypeBuilder<T>& b, Extra extra) {
+    b.Info().customLoad = [extra](const json&, void* obj, LoadContext& ctx, const std::string& p) {
+        const T& c = *static_cast<const T*>(obj);
+        CheckCollider(c, ctx, p);
+        extra(c, ctx, p);
+    };
+}
+
 template <class T>
 void CommonColliderFields(TypeBuilder<T>& b) {
     b.Field("offset", &Collider2D::offset, "Shape offset in the object's local space.")
@@ -93,46 +103,38 @@ void RegisterPhysics2DTypes(Registry& registry) {
                                            "or an ancestor.");
     box.Field("size", &BoxCollider2D::size, "Width and height in local units.");
     CommonColliderFields(box);
-    box.Info().customLoad = [](const json&, void* obj, LoadContext& ctx, const std::string& p) {
-        const auto& c = *static_cast<BoxCollider2D*>(obj);
-        CheckCollider(c, ctx, p);
+    CheckAfterLoad(box, [](const BoxCollider2D& c, LoadContext& ctx, const std::string& p) {
         if (!(c.size.x >= 0 && c.size.y >= 0) || !FiniteVector(c.size)) {
             ctx.Error(LoadContext::Child(p, "size"), "must be 0 or more on both axes");
         }
-    };
+    });
 
     auto circle = ColliderType<CircleCollider2D>(registry, CircleCollider2D::kTypeName,
                                                  "A circular 2D collider; static unless a Rigidbody2D is on its "
                                                  "object or an ancestor.");
     circle.Field("radius", &CircleCollider2D::radius, "Radius in local units (scaled by the larger axis scale).");
     CommonColliderFields(circle);
-    circle.Info().customLoad = [](const json&, void* obj, LoadContext& ctx, const std::string& p) {
-        const auto& c = *static_cast<CircleCollider2D*>(obj);
-        CheckCollider(c, ctx, p);
+    CheckAfterLoad(circle, [](const CircleCollider2D& c, LoadContext& ctx, const std::string& p) {
         if (!(c.radius >= 0) || !std::isfinite(c.radius)) {
             ctx.Error(LoadContext::Child(p, "radius"), "must be 0 or more");
         }
-    };
+    });
 
     auto edge = ColliderType<EdgeCollider2D>(registry, EdgeCollider2D::kTypeName,
                                              "An open poly-line 2D collider, solid on both sides.");
     edge.Field("points", &EdgeCollider2D::points, "At least two points in local units.");
     CommonColliderFields(edge);
-    edge.Info().customLoad = [](const json&, void* obj, LoadContext& ctx, const std::string& p) {
-        const auto& c = *static_cast<EdgeCollider2D*>(obj);
-        CheckCollider(c, ctx, p);
+    CheckAfterLoad(edge, [](const EdgeCollider2D& c, LoadContext& ctx, const std::string& p) {
         CheckPoints(c.points, 2, ctx, LoadContext::Child(p, "points"));
-    };
+    });
 
     auto polygon = ColliderType<PolygonCollider2D>(registry, PolygonCollider2D::kTypeName,
                                                    "A simple polygon 2D collider, convex or not.");
     polygon.Field("points", &PolygonCollider2D::points, "At least three corners in order, in local units.");
     CommonColliderFields(polygon);
-    polygon.Info().customLoad = [](const json&, void* obj, LoadContext& ctx, const std::string& p) {
-        const auto& c = *static_cast<PolygonCollider2D*>(obj);
-        CheckCollider(c, ctx, p);
+    CheckAfterLoad(polygon, [](const PolygonCollider2D& c, LoadContext& ctx, const std::string& p) {
         CheckPoints(c.points, 3, ctx, LoadContext::Child(p, "points"));
-    };
+    });
 
     RegisterComponent<Rigidbody2D>(registry, Rigidbody2D::kTypeName)
         .Category("Physics 2D")

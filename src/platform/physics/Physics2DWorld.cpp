@@ -165,6 +165,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
     std::map<PairKey, size_t> batchIndex;
     std::vector<Ref<Rigidbody2D>> typeChanges;  // asked for while the world was stepping
     std::vector<Ref<Collider2D>> toggles;
+    bool adopted = false;
     Shape2D shape;                 // scratch
     std::vector<float> signature;  // scratch
 
@@ -245,7 +246,7 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
         SwapRemove(bodies, s->index);
     }
 
-    // Components of this scene that no world of it knows yet (objects that came over from another scene).
+    // Components of this scene that this world does not know yet (objects that came over from another scene).
     void AdoptStrays() {
         for (Rigidbody2D* rb : scene.FindAll<Rigidbody2D>()) {
             AddBody(*rb);
@@ -833,7 +834,11 @@ struct Physics2DWorld::Impl final : public b2ContactFilter, public b2ContactList
     // --- the step -------------------------------------------------------------------------------------
 
     void Step(float dt) {
-        AdoptStrays();
+        // Objects that survive a scene load arrive before the new scene's first step, and only then.
+        if (!adopted) {
+            AdoptStrays();
+            adopted = true;
+        }
         for (size_t i = 0; i < bodies.size(); ++i) {
             SyncBodyIn(*bodies[i]);
         }
