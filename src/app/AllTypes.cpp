@@ -2,6 +2,7 @@
 
 #include "actions/camera/CameraActions.h"
 #include "actions/misc/MiscActions.h"
+#include "actions/physics/PhysicsActions.h"
 #include "actions/tween/TweenActions.h"
 #include "behaviours/BehaviourTypes.h"
 #include "behaviours/BulletBehaviourTypes.h"
@@ -13,6 +14,7 @@
 #include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/data/UITypes.h"
+#include "platform/physics/Physics2DTypes.h"
 #include "platform/services/ShareTypes.h"
 #include "platform/tween/TweenTypes.h"
 
@@ -26,6 +28,7 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterShareTypes(registry);
     platform::RegisterTweenTypes(registry);
     platform::RegisterBulletTypes(registry);
+    platform::RegisterPhysics2DTypes(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterBehaviours(registry);
     game::RegisterBulletBehaviours(registry);
@@ -33,6 +36,7 @@ void RegisterAllTypes(platform::Registry& registry) {
     game::RegisterCapture(registry);
     game::RegisterCameraActions(registry);
     game::RegisterMiscActions(registry);
+    game::RegisterPhysicsActions(registry);
     game::RegisterTweenActions(registry);
 }
 

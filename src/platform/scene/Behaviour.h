@@ -11,6 +11,7 @@
 namespace platform {
 
 class Image;
+struct Collision2D;
 
 class Behaviour : public Component {
 public:
@@ -37,6 +38,11 @@ public:
         (void)destination;
         return false;
     }
+    /// A 2D collider of this object (or one riding on this object's 2D rigid body) began touching another
+    /// collider. Called after the physics step that saw it, never inside it.
+    virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
+    /// The touch of OnCollisionEnter2D ended (also when a collider was disabled, ignored or destroyed).
+    virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
 
     /// Re-evaluates the effective active state and runs OnEnable or OnDisable on a change.
     void RefreshActiveState();

@@ -1,0 +1,36 @@
+#include "actions/physics/PhysicsActions.h"
+
+#include "actions/physics/EnableCollider2D.h"
+#include "actions/physics/Physics2dIgnoreCollision.h"
+#include "platform/fsm/RegisterAction.h"
+#include "platform/physics/Collider2DFieldTraits.h"
+
+namespace game {
+
+void RegisterPhysicsActions(platform::Registry& registry) {
+    // Editor sections: "Setup" at sceneNode, "Options" at enable, "Collider Option" at allCollider.
+    platform::RegisterAction<EnableCollider2D>(registry, "EnableCollider2D")
+        .Category("Physics 2d")
+        .Description("Enables or disables 2D colliders of a scene object (all, one kind, or one given "
+                     "collider), optionally with its active children; the Rigidbody kind switches 2D rigid "
+                     "bodies between kinematic and simulated.")
+        .Field("sceneNode", &EnableCollider2D::sceneNode, "The object whose colliders are switched.")
+        .Field("component", &EnableCollider2D::component,
+               "Optionally drag a 2D Collider directly into this field (Script name will be ignored).")
+        .Field("script", &EnableCollider2D::script, "The name of the Collider to enable/disable.")
+        .Field("colliderSelect", &EnableCollider2D::colliderSelect, "or 2D Collider Type Select")
+        .Required("enable", &EnableCollider2D::enable, "Set to True to enable, False to disable.")
+        .Field("inclChildren", &EnableCollider2D::inclChildren, "Should the object Children be included?")
+        .Required("allCollider", &EnableCollider2D::allCollider, "Switch every 2D collider of the object.");
+
+    platform::RegisterAction<Physics2dIgnoreCollision>(registry, "Physics2dIgnoreCollision")
+        .Category("Physics 2d")
+        .Description("Makes the 2d collision detection system ignore all collisions between collider1 and "
+                     "collider2.")
+        .Required("collider1", &Physics2dIgnoreCollision::collider1, "The first collider")
+        .Required("collider2", &Physics2dIgnoreCollision::collider2, "The second collider")
+        .Field("ignoreCollision", &Physics2dIgnoreCollision::ignoreCollision,
+               "Wether to ignore or not the collisions between collider 1 and 2.");
+}
+
+} // namespace game

@@ -1,0 +1,169 @@
+#include "platform/physics/Physics2DTypes.h"
+
+#include <cmath>
+
+#include "platform/data/Registry.h"
+#include "platform/fsm/StateMachine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/CollisionEvents2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/Physics2DWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+bool FiniteVector(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+void LoadPhysicsSetting(const json& j, Scene& scene, LoadContext& ctx, const std::string& pointer) {
+    if (!j.is_object()) {
+        ctx.Error(pointer, "expected {\"gravity\": [x, y]}, got " + DescribeJsonType(j));
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        const std::string kp = LoadContext::Child(pointer, key);
+        if (key != "gravity") {
+            ctx.Error(kp, "unknown key of physics2d (expected gravity)");
+            continue;
+        }
+        float g[2];
+        if (!ReadFloats(value, g, 2, ctx, kp)) {
+            continue;
+        }
+        if (!std::isfinite(g[0]) || !std::isfinite(g[1])) {
+            ctx.Error(kp, "gravity must be finite");
+            continue;
+        }
+        scene.GetSystem<Physics2DWorld>().SetGravity({g[0], g[1]});
+    }
+}
+
+// Checks shared by every collider kind, after its fields were read.
+void CheckCollider(const Collider2D& c, LoadContext& ctx, const std::string& p) {
+    if (!FiniteVector(c.offset)) {
+        ctx.Error(LoadContext::Child(p, "offset"), "must be finite");
+    }
+    if (!(c.density >= 0) || !std::isfinite(c.density)) {
+        ctx.Error(LoadContext::Child(p, "density"), "must be 0 or more");
+    }
+    if (!(c.friction >= 0) || !std::isfinite(c.friction)) {
+        ctx.Error(LoadContext::Child(p, "friction"), "must be 0 or more");
+    }
+    if (!(c.bounciness >= 0) || !std::isfinite(c.bounciness)) {
+        ctx.Error(LoadContext::Child(p, "bounciness"), "must be 0 or more");
+    }
+}
+
+void CheckPoints(const std::vector<Vector2>& points, size_t minimum, LoadContext& ctx, const std::string& p) {
+    if (points.size() < minimum) {
+        ctx.Error(p, "needs at least " + std::to_string(minimum) + " points, got " + std::to_string(points.size()));
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!FiniteVector(points[i])) {
+            ctx.Error(LoadContext::Child(p, i), "must be finite");
+        }
+    }
+}
+
+template <class T>
+TypeBuilder<T> ColliderType(Registry& registry, const char* name, const char* description) {
+    TypeBuilder<T> b = RegisterComponent<T>(registry, name);
+    b.Category("Physics 2D").Description(description);
+    return b;
+}
+
+// Checks a collider of kind T after its fields were read: the shared checks, then `extra`.
+template <class T, class Extra>
+void CheckAfterLoad(TypeBuilder<T>& b, Extra extra) {
+    b.Info().customLoad = [extra](const json&, void* obj, LoadContext& ctx, const std::string& p) {
+        const T& c = *static_cast<const T*>(obj);
+        CheckCollider(c, ctx, p);
+        extra(c, ctx, p);
+    };
+}
+
+template <class T>
+void CommonColliderFields(TypeBuilder<T>& b) {
+    b.Field("offset", &Collider2D::offset, "Shape offset in the object's local space.")
+        .Field("density", &Collider2D::density, "Mass per square world unit (below 0.0001 counts as 0).")
+        .Field("friction", &Collider2D::friction, "Friction coefficient, 0 or more.")
+        .Field("bounciness", &Collider2D::bounciness, "Restitution: 0 does not bounce, 1 bounces back fully.");
+}
+
+} // namespace
+
+void RegisterPhysics2DTypes(Registry& registry) {
+    registry.AddSceneSetting("physics2d", LoadPhysicsSetting);
+
+    auto box = ColliderType<BoxCollider2D>(registry, BoxCollider2D::kTypeName,
+                                           "A rectangular 2D collider; static unless a Rigidbody2D is on its object "
+                                           "or an ancestor.");
+    box.Field("size", &BoxCollider2D::size, "Width and height in local units.");
+    CommonColliderFields(box);
+    CheckAfterLoad(box, [](const BoxCollider2D& c, LoadContext& ctx, const std::string& p) {
+        if (!(c.size.x >= 0 && c.size.y >= 0) || !FiniteVector(c.size)) {
+            ctx.Error(LoadContext::Child(p, "size"), "must be 0 or more on both axes");
+        }
+    });
+
+    auto circle = ColliderType<CircleCollider2D>(registry, CircleCollider2D::kTypeName,
+                                                 "A circular 2D collider; static unless a Rigidbody2D is on its "
+                                                 "object or an ancestor.");
+    circle.Field("radius", &CircleCollider2D::radius, "Radius in local units (scaled by the larger axis scale).");
+    CommonColliderFields(circle);
+    CheckAfterLoad(circle, [](const CircleCollider2D& c, LoadContext& ctx, const std::string& p) {
+        if (!(c.radius >= 0) || !std::isfinite(c.radius)) {
+            ctx.Error(LoadContext::Child(p, "radius"), "must be 0 or more");
+        }
+    });
+
+    auto edge = ColliderType<EdgeCollider2D>(registry, EdgeCollider2D::kTypeName,
+                                             "An open poly-line 2D collider, solid on both sides.");
+    edge.Field("points", &EdgeCollider2D::points, "At least two points in local units.");
+    CommonColliderFields(edge);
+    CheckAfterLoad(edge, [](const EdgeCollider2D& c, LoadContext& ctx, const std::string& p) {
+        CheckPoints(c.points, 2, ctx, LoadContext::Child(p, "points"));
+    });
+
+    auto polygon = ColliderType<PolygonCollider2D>(registry, PolygonCollider2D::kTypeName,
+                                                   "A simple polygon 2D collider, convex or not.");
+    polygon.Field("points", &PolygonCollider2D::points, "At least three corners in order, in local units.");
+    CommonColliderFields(polygon);
+    CheckAfterLoad(polygon, [](const PolygonCollider2D& c, LoadContext& ctx, const std::string& p) {
+        CheckPoints(c.points, 3, ctx, LoadContext::Child(p, "points"));
+    });
+
+    RegisterComponent<Rigidbody2D>(registry, Rigidbody2D::kTypeName)
+        .Category("Physics 2D")
+        .Description("A 2D rigid body moved by gravity and contacts; colliders on its object and descendants "
+                     "ride on it.")
+        .Property<bool>(
+            "isKinematic", [](const Rigidbody2D& r) { return r.IsKinematic(); },
+            [](Rigidbody2D& r, const bool& k) { r.SetKinematic(k); },
+            "Not moved by the simulation (held still until code moves it).")
+        .Property<Vector2>(
+            "velocity", [](const Rigidbody2D& r) { return r.GetVelocity(); },
+            [](Rigidbody2D& r, const Vector2& v) { r.SetVelocity(v); }, "World units per second.")
+        .Property<float>(
+            "angularVelocity", [](const Rigidbody2D& r) { return r.GetAngularVelocity(); },
+            [](Rigidbody2D& r, const float& v) { r.SetAngularVelocity(v); }, "Degrees per second, counter-clockwise.")
+        .Field("gravityScale", &Rigidbody2D::gravityScale, "Multiplies the world's gravity for this body.")
+        .Field("linearDrag", &Rigidbody2D::linearDrag, "Linear damping, 0 or more.")
+        .Field("angularDrag", &Rigidbody2D::angularDrag, "Angular damping, 0 or more.")
+        .Field("freezeRotation", &Rigidbody2D::freezeRotation, "The simulation never turns the body.")
+        .Property<bool>("isAwake", [](const Rigidbody2D& r) { return r.IsAwake(); }, nullptr);
+
+    RegisterComponent<CollisionEvents2D>(registry, "CollisionEvents2D")
+        .Category("Physics 2D")
+        .Description("Sends state-machine events when a 2D collider of this object begins or stops touching "
+                     "another one.")
+        .Field("enterEvent", &CollisionEvents2D::enterEvent, "Sent when a touch begins; empty: none.")
+        .Field("exitEvent", &CollisionEvents2D::exitEvent, "Sent when a touch ends; empty: none.")
+        .Field("otherTag", &CollisionEvents2D::otherTag, "Only touches of objects with this tag; empty: any.")
+        .Field("target", &CollisionEvents2D::target, "The state machine told; none: every machine on this object.");
+}
+
+} // namespace platform
