@@ -23,6 +23,7 @@ PALETTE = {
     'n': (16, 20, 48, 255),      # night blue
     'm': (28, 34, 72, 255),      # dusk blue
     's': (200, 200, 255, 255),   # star
+    'h': (120, 210, 250, 90),    # shield haze
 }
 
 SPRITES = {
@@ -144,6 +145,18 @@ def boss(eye='y', mouth='o'):
     return rows
 
 
+def shield():
+    """A 32 x 32 translucent ring."""
+    rows = []
+    for y in range(32):
+        row = ''
+        for x in range(32):
+            d2 = (x - 15.5) ** 2 + (y - 15.5) ** 2
+            row += 'c' if 13.5 ** 2 < d2 <= 15.5 ** 2 else ('h' if d2 <= 13.5 ** 2 and (x + y) % 4 == 0 else '.')
+        rows.append(row)
+    return rows
+
+
 def banner():
     """A 96 x 16 banner: a framed strip with a row of chevrons."""
     rows = []
@@ -206,6 +219,7 @@ def main():
     write_png(os.path.join(out, 'boss.png'), boss())
     write_png(os.path.join(out, 'boss-angry.png'), boss(eye='r', mouth='w'))
     write_png(os.path.join(out, 'banner.png'), banner())
+    write_png(os.path.join(out, 'shield.png'), shield())
 
 
 if __name__ == '__main__':

@@ -18,7 +18,7 @@ TEST(PhysicsDemoScene, ShieldAndGhostPhasesShowInTheSimulation) {
     app::RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(0.02f);
-    auto r = SceneLoader::Load(engine, registry, std::string(SHMUP_SOURCE_DIR) + "/scenes/physics-demo.json");
+    auto r = SceneLoader::Load(engine, registry, std::string(SHMUP_SOURCE_DIR) + "/scenes/demo/shield.json");
     ASSERT_TRUE(r.scene) << (r.diagnostics.empty() ? "" : r.diagnostics[0].ToString());
     engine.SetScene(std::move(r.scene));
     engine.GetDisplay().SetSize(16, 9);  // the pictures are not looked at here
