@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/AllTypes.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneDump.h"
 #include "platform/data/SceneLoader.h"
@@ -137,6 +138,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             err << e << "\n";
             return 1;
         }
+        // A player at the screen hears the music; headless runs keep the simulated output.
+        platform::MusicPlayer::Shared(engine).UseDevice();
     }
     // With a window, --frames 0 runs until the window closes.
     const bool untilClosed = o.window && o.frames == 0;
