@@ -6,7 +6,9 @@
 
 #include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PixelFont.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIText.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -167,6 +169,32 @@ void DrawSprite(Image& target, const Matrix4x4& viewProjection, const SpriteRend
     DrawTriangle(target, sv[0], sv[2], sv[3], tex, tint);
 }
 
+void DrawTexts(const Scene& scene, const Camera& camera, Image& target) {
+    for (const UIText* t : scene.FindAll<UIText>()) {
+        if (!t->IsActiveAndEnabled() || t->text.empty()) {
+            continue;
+        }
+        const Vector3 v = camera.WorldToViewportPoint(t->GetTransform().GetPosition());
+        if (!(v.z > 0.0f) || !std::isfinite(v.x) || !std::isfinite(v.y)) {
+            continue;
+        }
+        const int32_t scale = std::max(1, t->fontSize / PixelFont::kLineHeight);
+        int32_t w = 0;
+        int32_t h = 0;
+        PixelFont::Measure(t->text, scale, w, h);
+        const float cx = v.x * static_cast<float>(target.GetWidth());
+        const float cy = (1.0f - v.y) * static_cast<float>(target.GetHeight());
+        const float left = std::floor(cx - static_cast<float>(w) * 0.5f);
+        const float top = std::floor(cy - static_cast<float>(h) * 0.5f);
+        if (std::fabs(left) > 1e6f || std::fabs(top) > 1e6f) {
+            continue;
+        }
+        const Color& c = t->color;
+        PixelFont::Draw(target, static_cast<int32_t>(left), static_cast<int32_t>(top), t->text,
+                        {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255}, scale);
+    }
+}
+
 } // namespace
 
 void Rasterizer::DrawCamera(const Scene& scene, const Camera& camera, Image& target) {
@@ -195,6 +223,7 @@ void Rasterizer::DrawCamera(const Scene& scene, const Camera& camera, Image& tar
     for (const DrawItem& item : items) {
         DrawSprite(target, viewProjection, *item.renderer);
     }
+    DrawTexts(scene, camera, target);
 }
 
 } // namespace platform

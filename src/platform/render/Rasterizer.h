@@ -1,6 +1,7 @@
 #pragma once
 /// The software renderer: draws a scene's sprites through one camera into an RGBA image of the camera's
-/// viewport, with nearest-neighbour sampling at pixel centres and alpha blending, back to front.
+/// viewport, with nearest-neighbour sampling at pixel centres and alpha blending, back to front; UI texts go
+/// on top.
 
 #include "platform/render/Image.h"
 
