@@ -125,3 +125,16 @@ TEST(Scene, TransformHierarchy) {
     EXPECT_NEAR(up.x, -1.0f, 1e-6f);
     EXPECT_NEAR(parent->GetTransform().GetEulerAngles().z, 90.0f, 1e-4f);
 }
+
+TEST(Log, KeepsTheMostRecentLinesAndCountsTheDropped) {
+    Log log;
+    int seen = 0;
+    log.SetSink([&seen](const LogLine&) { ++seen; });
+    for (size_t i = 0; i < Log::kMaxLines + 5; ++i) {
+        log.Info(std::to_string(i));
+    }
+    EXPECT_EQ(log.GetLines().size(), Log::kMaxLines);
+    EXPECT_EQ(log.GetLines().front().text, "5");
+    EXPECT_EQ(log.GetDroppedCount(), 5u);
+    EXPECT_EQ(seen, static_cast<int>(Log::kMaxLines + 5));
+}

@@ -60,6 +60,7 @@ nlohmann::json SceneDump::Dump(Engine& engine, const Registry& registry) {
         log.push_back({{"level", Log::LevelName(line.level)}, {"text", line.text}});
     }
     j["log"] = std::move(log);
+    j["logLinesDropped"] = engine.GetLog().GetDroppedCount();
     return j;
 }
 

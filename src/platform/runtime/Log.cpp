@@ -7,6 +7,10 @@ void Log::Write(LogLevel level, std::string text) {
     if (sink_) {
         sink_(lines_.back());
     }
+    if (lines_.size() > kMaxLines) {
+        lines_.pop_front();
+        ++dropped_;
+    }
 }
 
 std::vector<std::string> Log::GetTexts(LogLevel level) const {
