@@ -61,6 +61,9 @@ public:
     void MoveToPixelPerfectPosition();
     void MoveBackToRegularPosition();
 
+    /// The zoom as a divisor: a `cameraZoom` below 1 counts as 1.
+    int32_t SafeZoom() const { return cameraZoom < 1 ? 1 : cameraZoom; }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -70,9 +73,6 @@ public:
     bool OnRenderImage(const platform::Image& source, platform::Image& destination) override;
 
 private:
-    /// The zoom as a divisor: never below 1.
-    int32_t SafeZoom() const { return cameraZoom < 1 ? 1 : cameraZoom; }
-
     platform::Ref<platform::Camera> camera_;
     std::unique_ptr<platform::Material> postProcessingMaterial;
 };

@@ -8,12 +8,6 @@ namespace game {
 using platform::Vector2;
 using platform::Vector3;
 
-namespace {
-
-float SafeZoom(int32_t zoom) { return static_cast<float>(zoom < 1 ? 1 : zoom); }
-
-} // namespace
-
 void PixelPerfectObject::OnEnable() { SetPixelPerfect(); }
 
 void PixelPerfectObject::LateUpdate() {
@@ -49,13 +43,13 @@ float PixelPerfectObject::pixelCompoundScale() {
         if (fitType == PixelPerfectFitType::Retro) {
             return static_cast<float>(pixelScale) * camera->GetParallaxLayerScale(parallaxLayer);
         }
-        return static_cast<float>(parallaxLayer + 1) / SafeZoom(camera->cameraZoom);
+        return static_cast<float>(parallaxLayer + 1) / static_cast<float>(camera->SafeZoom());
     }
     if (fitType == PixelPerfectFitType::Retro) {
         return static_cast<float>(pixelScale);
     }
     PixelPerfectCamera* main = PixelPerfect::mainCamera(GetScene());
-    return 1.0f / SafeZoom(main ? main->cameraZoom : 1);
+    return 1.0f / static_cast<float>(main ? main->SafeZoom() : 1);
 }
 
 float PixelPerfectObject::GetPixelPerfectDepth() {
