@@ -15,10 +15,11 @@
 
 #include "platform/data/FieldTraits.h"
 #include "platform/data/LoadContext.h"
-#include "platform/fsm/FsmFwd.h"
 #include "platform/scene/SceneFwd.h"
 
 namespace platform {
+
+class Action;
 
 enum class TypeKind { Component, Action };
 

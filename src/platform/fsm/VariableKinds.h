@@ -27,6 +27,7 @@ namespace platform {
 
 enum class VariableKind : uint8_t { Float, Int, Bool, String, Vector2, Vector3, Color, Enum, Object, SceneObject };
 
+/// The last kind plus one.
 inline constexpr size_t kVariableKindCount = static_cast<size_t>(VariableKind::SceneObject) + 1;
 
 /// File form of the object kinds: an object name or path, or null (defined in VariableJson.cpp).
@@ -127,7 +128,8 @@ std::variant<typename VariableKindTraits<static_cast<VariableKind>(I)>::Value...
 
 } // namespace fsmdetail
 
-/// A variable's value: the alternative's index is its kind (int and enum share a C++ type, as do no others).
+/// A variable's value: the alternative's index is its kind. Int and enum both hold an int32_t, so values
+/// are reached by index, never by type. (A kind without a row stops the build here.)
 using VariableValue = decltype(fsmdetail::VariantOfKinds(std::make_index_sequence<kVariableKindCount>{}));
 
 /// Calls `f(std::integral_constant<VariableKind, K>{})` for the row K == kind: the one switch over kinds.
