@@ -11,6 +11,7 @@
 #include "platform/data/SceneDump.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/math/TextFormat.h"
+#include "platform/render/CameraRenderPass.h"
 #include "platform/render/PngFile.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
@@ -96,8 +97,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << platform::Log::LevelName(line.level) << ": " << line.text << "\n";
     });
     engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
-    platform::KeyValueStore::Of(engine);  // read at start, so a damaged settings file is reported up front
+    platform::KeyValueStore::Of(engine.GetServices());  // read at start, so a damaged settings file is reported up front
     platform::SceneLoader::InstallSceneFactory(engine, registry);
+    platform::CameraRenderPass::Install(engine);
     engine.GetServices().Set<platform::Analytics>(std::make_unique<platform::LocalAnalytics>());
     if (o.display) {
         engine.GetDisplay().SetSize(o.display->first, o.display->second);

@@ -1,5 +1,6 @@
 #include "behaviours/bakReplayKit.h"
 
+#include "platform/runtime/Engine.h"
 #include "platform/services/ShareService.h"
 
 namespace game {
@@ -9,11 +10,11 @@ using platform::ShareService;
 void bakReplayKit::Start() {
     // The subscription belongs to this behaviour: it ends when the behaviour is destroyed, so the handler
     // never runs on freed memory.
-    ShareService::Shared(GetEngine()).DialogFinished().Subscribe(
+    ShareService::Shared(GetEngine().GetServices()).DialogFinished().Subscribe(
         *this, [this](const platform::ShareResult& result) { ShareDialogFinished(result); });
 }
 
-void bakReplayKit::ShareIt() { ShareService::Shared(GetEngine()).ShowShareDialog(); }
+void bakReplayKit::ShareIt() { ShareService::Shared(GetEngine().GetServices()).ShowShareDialog(); }
 
 void bakReplayKit::ShareDialogFinished(const platform::ShareResult& result) {
     if (!result.WasShared()) {

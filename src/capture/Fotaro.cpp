@@ -88,7 +88,7 @@ void Fotaro::Update() {
 
 void Fotaro::TakeScreenshot() {
     platform::Engine& engine = GetEngine();
-    platform::Files& files = platform::Files::Of(engine);
+    platform::Files& files = platform::Files::Of(engine.GetServices());
     if (!files.FolderExists(kScreenshotFolder)) {
         if (std::string e = files.CreateFolder(kScreenshotFolder); !e.empty()) {
             engine.GetLog().Error("Fotaro - screenshot not saved, cannot create its folder: " + e);
@@ -103,7 +103,7 @@ void Fotaro::TakeScreenshot() {
 void Fotaro::CaptureFrame() {
     platform::Engine& engine = GetEngine();
     const std::string file = videoPath + "/Cap_" + platform::FormatPadded(frameNum, 8) + ".png";
-    platform::FrameCapture::Of(engine).Request(platform::Files::Of(engine).Resolve(file), captureScale);
+    platform::FrameCapture::Of(engine).Request(platform::Files::Of(engine.GetServices()).Resolve(file), captureScale);
     RecordCam();
     frameNum += 1;
     recordingTime += engine.GetTime().GetDeltaTime();
@@ -114,7 +114,7 @@ void Fotaro::CaptureFrame() {
 std::string Fotaro::PickRecordingLabel(const std::string& stamp) const {
     // Two recordings started within the same second would share a folder and the second would overwrite
     // the first one's frames and event log; the later one gets a numbered suffix instead.
-    const platform::Files& files = platform::Files::Of(GetEngine());
+    const platform::Files& files = platform::Files::Of(GetEngine().GetServices());
     auto taken = [&](const std::string& label) {
         const std::string folder = kRecordingPrefix + label;
         return files.FolderHasEntries(folder) || FoldersInUse().count(files.Resolve(folder)) > 0;
@@ -139,7 +139,7 @@ void Fotaro::StartRecording() {
     }
     const std::string stamp = PickRecordingLabel(NowString(false));
     const std::string folder = kRecordingPrefix + stamp;
-    platform::Files& files = platform::Files::Of(engine);
+    platform::Files& files = platform::Files::Of(engine.GetServices());
     if (!files.FolderExists(folder)) {
         if (std::string e = files.CreateFolder(folder); !e.empty()) {
             // Recording into a folder that cannot exist would lose every frame while reporting success.
@@ -256,10 +256,10 @@ void Fotaro::SaveAudioEvents() {
     const std::string text = BuildEventLog();
     engine.GetLog().Info("AUDIO RECORD: \n" + text);
     const std::string path = videoPath + "/AudioData_" + audioDataLabel + ".txt";
-    if (std::string e = platform::KeyValueStore::Of(engine).Set(kAudioDataKey, path); !e.empty()) {
+    if (std::string e = platform::KeyValueStore::Of(engine.GetServices()).Set(kAudioDataKey, path); !e.empty()) {
         engine.GetLog().Warning("Fotaro - cannot store " + std::string(kAudioDataKey) + ": " + e);
     }
-    if (std::string e = platform::Files::Of(engine).WriteText(path, text); !e.empty()) {
+    if (std::string e = platform::Files::Of(engine.GetServices()).WriteText(path, text); !e.empty()) {
         engine.GetLog().Error("Fotaro - event log not saved: " + e);
     }
 }
@@ -273,7 +273,7 @@ int32_t Fotaro::PlaybackFPS() const {
 
 std::string Fotaro::NowString(bool includeLevelTime) {
     platform::Engine& engine = GetEngine();
-    std::string s = platform::FormatGeneralDateTime(platform::Clock::Of(engine).Now());
+    std::string s = platform::FormatGeneralDateTime(platform::Clock::Of(engine.GetServices()).Now());
     s = RemoveAll(s, "\\");
     s = RemoveAll(s, "/");
     for (char& ch : s) {

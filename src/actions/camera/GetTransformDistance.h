@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/FieldTraits.h"
+#include "platform/data/EnumInfo.h"
 #include "platform/fsm/Action.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/FieldTraits.h"
+#include "platform/data/EnumInfo.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "actions/misc/ApplicationOpenUrl.h"
 
+#include "platform/runtime/Engine.h"
 #include "platform/services/UrlOpener.h"
 
 namespace game {
@@ -7,7 +8,7 @@ namespace game {
 void ApplicationOpenUrl::Reset() { url = std::string(); }
 
 void ApplicationOpenUrl::OnEnter() {
-    platform::UrlOpener::OpenAddress(GetEngine(), url.GetValue(), WebWindowTitle.GetValue());
+    platform::UrlOpener::OpenAddress(GetEngine().GetServices(), url.GetValue(), WebWindowTitle.GetValue());
     Finish();
 }
 

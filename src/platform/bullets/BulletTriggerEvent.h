@@ -11,10 +11,9 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneFwd.h"
 
 namespace platform {
-
-class SceneObject;
 
 class BulletTriggerEvent {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 /// How each kind of field reads from and writes to scene files. Specialise FieldTraits<T> for a new field
 /// type (Load reports problems to the context and leaves the value alone; Dump gives the file form), and
-/// EnumInfo<E> for an enumeration (names by value; integers are accepted too).
+/// EnumInfo<E> (EnumInfo.h) for an enumeration (names by value; integers are accepted too).
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/EnumInfo.h"
+#include "platform/data/FieldTraitsFwd.h"
 #include "platform/data/LoadContext.h"
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
@@ -32,12 +34,6 @@ json JsonFloat(float v);
 bool ReadFloat(const json& j, float& out, LoadContext& ctx, const std::string& pointer);
 /// Reads an array of `n` numbers.
 bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std::string& pointer);
-
-template <class T, class Enable = void>
-struct FieldTraits;
-
-template <class E>
-struct EnumInfo;  // static const std::vector<std::pair<E, const char*>>& Values();
 
 template <>
 struct FieldTraits<bool> {

@@ -13,12 +13,11 @@
 
 #include "platform/data/AssetCache.h"
 #include "platform/data/Diagnostic.h"
+#include "platform/scene/SceneFwd.h"
 
 namespace platform {
 
 class Registry;
-class Scene;
-class SceneObject;
 struct Texture;
 
 using json = nlohmann::json;

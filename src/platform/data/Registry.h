@@ -15,13 +15,11 @@
 
 #include "platform/data/FieldTraits.h"
 #include "platform/data/LoadContext.h"
+#include "platform/scene/SceneFwd.h"
 
 namespace platform {
 
 class Action;
-class Component;
-class Scene;
-class SceneObject;
 
 enum class TypeKind { Component, Action };
 

@@ -4,11 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/SceneFwd.h"
+
 namespace platform {
 
 class Engine;
 class Registry;
-class SceneObject;
 
 class SceneDump {
 public:

@@ -8,11 +8,11 @@
 
 #include "platform/data/Diagnostic.h"
 #include "platform/data/Registry.h"
+#include "platform/scene/SceneFwd.h"
 
 namespace platform {
 
 class Engine;
-class Scene;
 
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;          ///< nullptr when there were problems

@@ -9,16 +9,13 @@
 
 #include <string>
 
-#include "platform/fsm/EventParameter.h"
-#include "platform/fsm/OwnerOrObject.h"
-#include "platform/fsm/ParameterTraits.h"
+#include "platform/fsm/FsmFwd.h"
+#include "platform/fsm/ParameterTypes.h"
 #include "platform/fsm/Variable.h"
 
 namespace platform {
 
 class Engine;
-class State;
-class StateMachine;
 class Time;
 
 class Action {

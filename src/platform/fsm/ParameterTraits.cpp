@@ -35,16 +35,7 @@ VariableStore* ParameterLoadScope::CurrentMachineVariables() { return currentMac
 
 namespace fsmdetail {
 
-std::string KindsText(AcceptsKind accepts) {
-    std::string s;
-    for (int k = 0; k <= static_cast<int>(VariableKind::SceneObject); ++k) {
-        if (accepts(static_cast<VariableKind>(k))) {
-            s += s.empty() ? "" : " or ";
-            s += VariableKindName(static_cast<VariableKind>(k));
-        }
-    }
-    return s;
-}
+std::string KindsText(AcceptsKind accepts) { return VariableKindNames(" or ", accepts); }
 
 bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std::string& kindText, LoadContext& ctx,
                  const std::string& p) {

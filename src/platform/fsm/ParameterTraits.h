@@ -11,10 +11,7 @@
 #include <string>
 
 #include "platform/data/FieldTraits.h"
-#include "platform/fsm/EventParameter.h"
-#include "platform/fsm/OwnerOrObject.h"
-#include "platform/fsm/ReferenceParameter.h"
-#include "platform/fsm/ValueParameter.h"
+#include "platform/fsm/ParameterTypes.h"
 #include "platform/fsm/VariableStore.h"
 
 namespace platform {

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "platform/fsm/Action.h"
+#include "platform/fsm/FsmFwd.h"
 
 namespace platform {
-
-class StateMachine;
 
 struct Transition {
     std::string event;

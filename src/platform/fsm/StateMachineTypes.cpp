@@ -6,6 +6,7 @@
 #include "platform/fsm/GlobalVariables.h"
 #include "platform/fsm/ParameterTraits.h"
 #include "platform/fsm/StateMachine.h"
+#include "platform/fsm/VariableJson.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -34,103 +35,6 @@ bool IsKey(const std::string& key, std::initializer_list<const char*> keys) {
     return false;
 }
 
-void LoadVariableValue(const json& j, Variable& v, LoadContext& ctx, const std::string& p) {
-    switch (v.GetKind()) {
-    case VariableKind::Float: {
-        float f = 0;
-        if (ReadFloat(j, f, ctx, p)) v.SetFloat(f);
-        break;
-    }
-    case VariableKind::Int:
-    case VariableKind::Enum: {
-        int32_t i = v.GetInt();
-        FieldTraits<int32_t>::Load(j, i, ctx, p);
-        v.SetInt(i);
-        break;
-    }
-    case VariableKind::Bool: {
-        bool b = v.GetBool();
-        FieldTraits<bool>::Load(j, b, ctx, p);
-        v.SetBool(b);
-        break;
-    }
-    case VariableKind::String: {
-        std::string s = v.GetString();
-        FieldTraits<std::string>::Load(j, s, ctx, p);
-        v.SetString(s);
-        break;
-    }
-    case VariableKind::Vector2: {
-        Vector2 x = v.GetVector2();
-        FieldTraits<Vector2>::Load(j, x, ctx, p);
-        v.SetVector2(x);
-        break;
-    }
-    case VariableKind::Vector3: {
-        Vector3 x = v.GetVector3();
-        FieldTraits<Vector3>::Load(j, x, ctx, p);
-        v.SetVector3(x);
-        break;
-    }
-    case VariableKind::Color: {
-        Color c = v.GetColor();
-        FieldTraits<Color>::Load(j, c, ctx, p);
-        v.SetColor(c);
-        break;
-    }
-    case VariableKind::Object:
-    case VariableKind::SceneObject: {
-        if (j.is_null()) {
-            v.SetSceneObject(nullptr);
-            break;
-        }
-        if (!j.is_string()) {
-            ctx.Error(p, "expected an object name or path, or null, got " + DescribeJsonType(j));
-            break;
-        }
-        Variable* target = &v;
-        ctx.Defer([&ctx, target, name = j.get<std::string>(), p] {
-            if (SceneObject* o = ctx.ResolveObject(name, p)) {
-                target->SetSceneObject(o);
-            }
-        });
-        break;
-    }
-    }
-}
-
-json DumpVariableValue(const Variable& v) {
-    switch (v.GetKind()) {
-    case VariableKind::Float:
-        return JsonFloat(v.GetFloat());
-    case VariableKind::Int:
-    case VariableKind::Enum:
-        return v.GetInt();
-    case VariableKind::Bool:
-        return v.GetBool();
-    case VariableKind::String:
-        return v.GetString();
-    case VariableKind::Vector2:
-        return FieldTraits<Vector2>::Dump(v.GetVector2());
-    case VariableKind::Vector3:
-        return FieldTraits<Vector3>::Dump(v.GetVector3());
-    case VariableKind::Color:
-        return FieldTraits<Color>::Dump(v.GetColor());
-    case VariableKind::Object:
-    case VariableKind::SceneObject: {
-        Object* o = v.GetObject();
-        if (auto* so = dynamic_cast<SceneObject*>(o)) {
-            return so->GetPath();
-        }
-        if (auto* c = dynamic_cast<Component*>(o)) {
-            return c->GetSceneObject().GetPath();
-        }
-        return nullptr;
-    }
-    }
-    return nullptr;
-}
-
 /// {"name": {"type": "float", "value": 1.5}, ...}. `keepExisting`: a variable already in the store keeps
 /// its value (globals survive scene loads).
 void LoadVariables(const json& j, VariableStore& store, bool keepExisting, LoadContext& ctx, const std::string& p) {
@@ -146,15 +50,13 @@ void LoadVariables(const json& j, VariableStore& store, bool keepExisting, LoadC
             continue;
         }
         if (!decl.is_object() || !decl.contains("type") || !decl["type"].is_string()) {
-            ctx.Error(vp, "expected {\"type\": kind, \"value\": v} with kind one of float, int, bool, string, "
-                          "vector2, vector3, color, enum, object, sceneObject");
+            ctx.Error(vp, "expected {\"type\": kind, \"value\": v} with kind one of " + VariableKindNames(", "));
             continue;
         }
         VariableKind kind{};
         if (!ParseVariableKind(decl["type"].get<std::string>(), kind)) {
             ctx.Error(LoadContext::Child(vp, "type"), "unknown variable kind \"" + decl["type"].get<std::string>() +
-                                                          "\" (expected float, int, bool, string, vector2, vector3, "
-                                                          "color, enum, object, sceneObject)");
+                                                          "\" (expected " + VariableKindNames(", ") + ")");
             continue;
         }
         for (const auto& [key, value] : decl.items()) {

@@ -52,7 +52,8 @@ public:
     /// The constant held (meaningful only when IsConstant()).
     const T& GetConstant() const { return value_; }
 
-    /// Whether a variable of `kind` can be bound to this parameter.
+    /// Whether a variable of `kind` can be bound to this parameter: the kind holding a T, and for
+    /// enumerations the enum and int kinds.
     static bool Accepts(VariableKind kind) {
         if constexpr (std::is_enum_v<T>) {
             return kind == VariableKind::Enum || kind == VariableKind::Int;
@@ -60,64 +61,29 @@ public:
             return kind == KindOf();
         }
     }
-    static VariableKind KindOf() {
-        if constexpr (std::is_same_v<T, float>) {
-            return VariableKind::Float;
-        } else if constexpr (std::is_same_v<T, int32_t>) {
-            return VariableKind::Int;
-        } else if constexpr (std::is_same_v<T, bool>) {
-            return VariableKind::Bool;
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            return VariableKind::String;
-        } else if constexpr (std::is_same_v<T, Vector2>) {
-            return VariableKind::Vector2;
-        } else if constexpr (std::is_same_v<T, Vector3>) {
-            return VariableKind::Vector3;
-        } else if constexpr (std::is_same_v<T, Color>) {
-            return VariableKind::Color;
-        } else {
-            static_assert(std::is_enum_v<T>, "no variable kind for this parameter type");
+    static constexpr VariableKind KindOf() {
+        if constexpr (std::is_enum_v<T>) {
             return VariableKind::Enum;
+        } else {
+            static_assert(FirstKindHolding<T>() < kVariableKindCount,
+                          "no variable kind holds this parameter type (add a row to fsm/VariableKinds.h)");
+            return static_cast<VariableKind>(FirstKindHolding<T>());
         }
     }
 
 protected:
     static T Read(const Variable& v) {
-        if constexpr (std::is_same_v<T, float>) {
-            return v.GetFloat();
-        } else if constexpr (std::is_same_v<T, int32_t>) {
-            return v.GetInt();
-        } else if constexpr (std::is_same_v<T, bool>) {
-            return v.GetBool();
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            return v.GetString();
-        } else if constexpr (std::is_same_v<T, Vector2>) {
-            return v.GetVector2();
-        } else if constexpr (std::is_same_v<T, Vector3>) {
-            return v.GetVector3();
-        } else if constexpr (std::is_same_v<T, Color>) {
-            return v.GetColor();
-        } else {
+        if constexpr (std::is_enum_v<T>) {
             return static_cast<T>(v.GetInt());
+        } else {
+            return v.template Get<KindOf()>();
         }
     }
     static void Write(Variable& v, const T& value) {
-        if constexpr (std::is_same_v<T, float>) {
-            v.SetFloat(value);
-        } else if constexpr (std::is_same_v<T, int32_t>) {
-            v.SetInt(value);
-        } else if constexpr (std::is_same_v<T, bool>) {
-            v.SetBool(value);
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            v.SetString(value);
-        } else if constexpr (std::is_same_v<T, Vector2>) {
-            v.SetVector2(value);
-        } else if constexpr (std::is_same_v<T, Vector3>) {
-            v.SetVector3(value);
-        } else if constexpr (std::is_same_v<T, Color>) {
-            v.SetColor(value);
-        } else {
+        if constexpr (std::is_enum_v<T>) {
             v.SetInt(static_cast<int32_t>(value));
+        } else {
+            v.template Set<KindOf()>(value);
         }
     }
 

@@ -1,59 +1,41 @@
 #include "platform/fsm/Variable.h"
 
-#include <array>
 #include <utility>
 
 namespace platform {
 namespace {
 
-constexpr std::array<std::pair<VariableKind, const char*>, 10> kKindNames{{
-    {VariableKind::Float, "float"},
-    {VariableKind::Int, "int"},
-    {VariableKind::Bool, "bool"},
-    {VariableKind::String, "string"},
-    {VariableKind::Vector2, "vector2"},
-    {VariableKind::Vector3, "vector3"},
-    {VariableKind::Color, "color"},
-    {VariableKind::Enum, "enum"},
-    {VariableKind::Object, "object"},
-    {VariableKind::SceneObject, "sceneObject"},
-}};
+VariableValue DefaultValue(VariableKind kind) {
+    return VisitVariableKind(kind, [](auto k) {
+        constexpr VariableKind K = decltype(k)::value;
+        return VariableValue(std::in_place_index<static_cast<size_t>(K)>, VariableKindTraits<K>::Default());
+    });
+}
 
 } // namespace
 
-const char* VariableKindName(VariableKind kind) {
-    for (const auto& [k, name] : kKindNames) {
-        if (k == kind) {
-            return name;
-        }
-    }
-    return "?";
-}
+Variable::Variable(std::string name, VariableKind kind)
+    : name_(std::move(name)), kind_(kind), value_(DefaultValue(kind)) {}
 
-bool ParseVariableKind(const std::string& name, VariableKind& out) {
-    for (const auto& [k, n] : kKindNames) {
-        if (name == n) {
-            out = k;
-            return true;
-        }
+Object* Variable::GetObject() const {
+    if (kind_ == VariableKind::SceneObject) {
+        return Get<VariableKind::SceneObject>().Get();
     }
-    return false;
+    return Get<VariableKind::Object>().Get();
 }
 
 void Variable::SetObject(Object* o) {
-    object_ = o;
-    sceneObject_ = dynamic_cast<SceneObject*>(o);
+    Set<VariableKind::Object>(o);
+    Set<VariableKind::SceneObject>(dynamic_cast<SceneObject*>(o));
 }
 
-void Variable::Clear() {
-    float_ = 0.0f;
-    int_ = 0;
-    bool_ = false;
-    vector_ = {};
-    color_ = {};
-    string_.clear();
-    object_.Reset();
-    sceneObject_.Reset();
+SceneObject* Variable::GetSceneObject() const {
+    if (kind_ == VariableKind::Object) {
+        return dynamic_cast<SceneObject*>(Get<VariableKind::Object>().Get());
+    }
+    return Get<VariableKind::SceneObject>().Get();
 }
+
+void Variable::Clear() { value_ = DefaultValue(kind_); }
 
 } // namespace platform

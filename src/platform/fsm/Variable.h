@@ -5,69 +5,74 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/math/Color.h"
-#include "platform/math/Vector2.h"
-#include "platform/math/Vector3.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/fsm/VariableKinds.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
 
-enum class VariableKind : uint8_t { Float, Int, Bool, String, Vector2, Vector3, Color, Enum, Object, SceneObject };
-
-/// The file name of a kind ("float", "sceneObject", ...).
-const char* VariableKindName(VariableKind kind);
-/// The kind a file name denotes; false when the name is unknown.
-bool ParseVariableKind(const std::string& name, VariableKind& out);
-
 class Variable {
 public:
-    Variable() = default;
-    Variable(std::string name, VariableKind kind) : name_(std::move(name)), kind_(kind) {}
+    Variable() : Variable({}, VariableKind::Float) {}
+    Variable(std::string name, VariableKind kind);
 
     const std::string& GetName() const { return name_; }
     VariableKind GetKind() const { return kind_; }
 
-    // Each getter reads the slot of its kind; a variable of another kind reads that slot's default.
-    float GetFloat() const { return float_; }
-    void SetFloat(float v) { float_ = v; }
-    /// Int and enum variables share the integer slot.
-    int32_t GetInt() const { return int_; }
-    void SetInt(int32_t v) { int_ = v; }
-    bool GetBool() const { return bool_; }
-    void SetBool(bool v) { bool_ = v; }
-    const std::string& GetString() const { return string_; }
-    void SetString(std::string v) { string_ = std::move(v); }
-    Vector2 GetVector2() const { return {vector_.x, vector_.y}; }
-    void SetVector2(Vector2 v) { vector_ = {v.x, v.y, 0.0f}; }
-    Vector3 GetVector3() const { return vector_; }
-    void SetVector3(Vector3 v) { vector_ = v; }
-    Color GetColor() const { return color_; }
-    void SetColor(Color v) { color_ = v; }
-    /// Object variables hold any scene object or component; scene-object variables only scene objects.
-    Object* GetObject() const { return kind_ == VariableKind::SceneObject ? sceneObject_.Get() : object_.Get(); }
-    void SetObject(Object* o);
-    SceneObject* GetSceneObject() const { return sceneObject_.Get(); }
-    void SetSceneObject(SceneObject* o) {
-        sceneObject_ = o;
-        object_ = o;
+    /// The value when the variable is of kind K, else K's default.
+    template <VariableKind K>
+    const typename VariableKindTraits<K>::Value& Get() const {
+        if (const auto* v = std::get_if<static_cast<size_t>(K)>(&value_)) {
+            return *v;
+        }
+        static const typename VariableKindTraits<K>::Value fallback = VariableKindTraits<K>::Default();
+        return fallback;
+    }
+    /// Stores `v` when the variable is of kind K; a variable of another kind is left alone.
+    template <VariableKind K>
+    void Set(typename VariableKindTraits<K>::Value v) {
+        if (auto* slot = std::get_if<static_cast<size_t>(K)>(&value_)) {
+            *slot = std::move(v);
+        }
     }
 
-    /// Sets every slot back to its default.
+    // The accessors by value type read and write the variable of that kind (a getter of another kind reads
+    // the default, a setter of another kind does nothing).
+    float GetFloat() const { return Get<VariableKind::Float>(); }
+    void SetFloat(float v) { Set<VariableKind::Float>(v); }
+    /// Int and enum variables both hold a 32-bit integer.
+    int32_t GetInt() const { return kind_ == VariableKind::Enum ? Get<VariableKind::Enum>() : Get<VariableKind::Int>(); }
+    void SetInt(int32_t v) {
+        Set<VariableKind::Int>(v);
+        Set<VariableKind::Enum>(v);
+    }
+    bool GetBool() const { return Get<VariableKind::Bool>(); }
+    void SetBool(bool v) { Set<VariableKind::Bool>(v); }
+    const std::string& GetString() const { return Get<VariableKind::String>(); }
+    void SetString(std::string v) { Set<VariableKind::String>(std::move(v)); }
+    Vector2 GetVector2() const { return Get<VariableKind::Vector2>(); }
+    void SetVector2(Vector2 v) { Set<VariableKind::Vector2>(v); }
+    Vector3 GetVector3() const { return Get<VariableKind::Vector3>(); }
+    void SetVector3(Vector3 v) { Set<VariableKind::Vector3>(v); }
+    Color GetColor() const { return Get<VariableKind::Color>(); }
+    void SetColor(Color v) { Set<VariableKind::Color>(v); }
+    /// Object variables hold any scene object or component; scene-object variables only scene objects
+    /// (another object stored into one leaves it empty).
+    Object* GetObject() const;
+    void SetObject(Object* o);
+    SceneObject* GetSceneObject() const;
+    void SetSceneObject(SceneObject* o) { SetObject(o); }
+
+    /// The stored value (the alternative's index is the kind), for loading and dumping.
+    VariableValue& GetValue() { return value_; }
+    const VariableValue& GetValue() const { return value_; }
+
+    /// Sets the value back to its kind's default.
     void Clear();
 
 private:
     std::string name_;
     VariableKind kind_ = VariableKind::Float;
-    float float_ = 0.0f;
-    int32_t int_ = 0;
-    bool bool_ = false;
-    Vector3 vector_{};
-    Color color_{};
-    std::string string_;
-    Ref<Object> object_;
-    Ref<SceneObject> sceneObject_;
+    VariableValue value_;
 };
 
 } // namespace platform

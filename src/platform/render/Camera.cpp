@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "platform/math/MathUtil.h"
+#include "platform/render/CameraRenderPass.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
+
+void Camera::Awake() { CameraRenderPass::Install(GetEngine()); }
 
 Matrix4x4 Camera::GetSettingsProjectionMatrix() const {
     const float aspect = GetAspect();

@@ -9,10 +9,9 @@
 #include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneFwd.h"
 
 namespace platform {
-
-class Scene;
 
 struct PixelRect {
     int32_t x = 0;
@@ -31,6 +30,9 @@ public:
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  ///< viewport as fractions of the screen
     float depth = 0.0f;                 ///< cameras render in increasing depth
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    /// Installs the camera render pass on the engine (once per engine), so that cameras render.
+    void Awake() override;
 
     /// The explicit projection when one was set, otherwise the one the settings give.
     Matrix4x4 GetProjectionMatrix() const;

@@ -4,11 +4,11 @@
 /// on top.
 
 #include "platform/render/Image.h"
+#include "platform/scene/SceneFwd.h"
 
 namespace platform {
 
 class Camera;
-class Scene;
 
 class Rasterizer {
 public:

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/render/Camera.h"
-#include "platform/render/Rasterizer.h"
-
 namespace platform {
 
-Engine::Engine() : scene_(std::make_unique<Scene>(*this, "Empty")) { scene_->Activate(); }
+Engine::Engine() : scene_(std::make_unique<Scene>(*this, "Empty")) {
+    services_.Provide(log_);
+    scene_->Activate();
+}
 
 Engine::~Engine() {
     Shutdown();
@@ -101,50 +101,8 @@ void Engine::RunFrame() {
 
 void Engine::RenderCameras() {
     frame_.Resize(display_.GetWidth(), display_.GetHeight(), {0, 0, 0, 255});
-    std::vector<Camera*> cameras;
-    for (Camera* c : scene_->FindAll<Camera>()) {
-        if (c->IsActiveAndEnabled()) {
-            cameras.push_back(c);
-        }
-    }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-
-    Image rendered;
-    Image processed;
-    for (Camera* camera : cameras) {
-        if (camera->IsDestroyed() || !camera->IsActiveAndEnabled()) {
-            continue;
-        }
-        SceneObject& object = camera->GetSceneObject();
-        auto hooks = [&object](auto&& call) {
-            for (Behaviour* b : object.GetComponents<Behaviour>()) {
-                if (b->IsActiveAndEnabled()) {
-                    call(*b);
-                }
-            }
-        };
-        hooks([](Behaviour& b) { b.OnPreRender(); });
-        Rasterizer::DrawCamera(*scene_, *camera, rendered);
-        hooks([](Behaviour& b) { b.OnPostRender(); });
-        hooks([&](Behaviour& b) {
-            if (b.OnRenderImage(rendered, processed)) {
-                std::swap(rendered, processed);
-            }
-        });
-        const PixelRect r = camera->GetPixelRect();
-        const int32_t top = display_.GetHeight() - (r.y + r.height);
-        for (int32_t y = 0; y < rendered.GetHeight() && y < r.height; ++y) {
-            const int32_t fy = top + y;
-            if (fy < 0 || fy >= frame_.GetHeight()) {
-                continue;
-            }
-            for (int32_t x = 0; x < rendered.GetWidth() && x < r.width; ++x) {
-                const int32_t fx = r.x + x;
-                if (fx >= 0 && fx < frame_.GetWidth()) {
-                    frame_.At(fx, fy) = rendered.At(x, y);
-                }
-            }
-        }
+    if (renderPass_) {
+        renderPass_(*this, frame_);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/Services.h"
+#include "platform/runtime/Services.h"
 
 namespace platform {
 
@@ -49,6 +49,12 @@ public:
     /// folder resolves inside it.
     void RequestSceneLoad(const std::string& path) { pendingSceneLoad_ = path; }
 
+    /// Draws the current scene into the frame image, which the engine has cleared to opaque black at the
+    /// display's size (the render module installs its camera pass; without a pass frames stay black).
+    using RenderPass = std::function<void(Engine&, Image& frame)>;
+    void SetRenderPass(RenderPass pass) { renderPass_ = std::move(pass); }
+    bool HasRenderPass() const { return static_cast<bool>(renderPass_); }
+
     /// Runs one frame.
     void RunFrame();
     /// The composed screen image of the last rendered frame.
@@ -78,6 +84,7 @@ private:
     Image frame_;
     float fixedAccumulator_ = 0.0f;
     SceneFactory sceneFactory_;
+    RenderPass renderPass_;
     std::string pendingSceneLoad_;
     std::vector<std::pair<int, std::function<void(Engine&)>>> frameListeners_;
     int nextListenerId_ = 1;

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Services.h"
 
 namespace platform {
 namespace {
@@ -31,6 +31,6 @@ private:
 std::unique_ptr<Clock> Clock::System() { return std::make_unique<SystemClock>(); }
 std::unique_ptr<Clock> Clock::Fixed(LocalDateTime moment) { return std::make_unique<FixedClock>(moment); }
 
-Clock& Clock::Of(Engine& engine) { return engine.GetServices().GetOrCreate<Clock>([] { return System(); }); }
+Clock& Clock::Of(Services& services) { return services.GetOrCreate<Clock>([] { return System(); }); }
 
 } // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class Engine;
+class Services;
 
 class Clock {
 public:
@@ -18,9 +18,9 @@ public:
     static std::unique_ptr<Clock> System();
     /// Always the same moment.
     static std::unique_ptr<Clock> Fixed(LocalDateTime moment);
-    /// The engine's clock: the installed one (tests fix the date through Services::Set<Clock>), else the
-    /// system's, installed on first use.
-    static Clock& Of(Engine& engine);
+    /// The clock among `services`: the installed one (tests fix the date through Services::Set<Clock>),
+    /// else the system's, installed on first use.
+    static Clock& Of(Services& services);
 };
 
 } // namespace platform

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Services.h"
 #include "platform/services/AtomicFile.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
-Files& Files::Of(Engine& engine) {
-    return engine.GetServices().GetOrCreate<Files>([] { return std::make_unique<Files>("."); });
+Files& Files::Of(Services& services) {
+    return services.GetOrCreate<Files>([] { return std::make_unique<Files>("."); });
 }
 
 std::string Files::Resolve(const std::string& relative) const {

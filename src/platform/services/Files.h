@@ -6,14 +6,14 @@
 
 namespace platform {
 
-class Engine;
+class Services;
 
 class Files {
 public:
     explicit Files(std::string root = ".") : root_(std::move(root)) {}
 
-    /// The engine's instance, created with root "." on first use.
-    static Files& Of(Engine& engine);
+    /// The instance among `services`, created with root "." on first use.
+    static Files& Of(Services& services);
 
     const std::string& GetRoot() const { return root_; }
     /// `relative` under the root (an absolute path stays as it is).

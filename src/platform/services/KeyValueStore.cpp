@@ -4,7 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Services.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/SettingsFolder.h"
 
@@ -45,11 +46,12 @@ KeyValueStore::KeyValueStore(std::string file) : file_(std::move(file)) {
 
 std::string KeyValueStore::DefaultFile() { return (fs::path(SettingsFolder::Path()) / "settings.txt").string(); }
 
-KeyValueStore& KeyValueStore::Of(Engine& engine) {
-    return engine.GetServices().GetOrCreate<KeyValueStore>([&engine] {
+KeyValueStore& KeyValueStore::Of(Services& services) {
+    return services.GetOrCreate<KeyValueStore>([&services] {
         auto store = std::make_unique<KeyValueStore>(DefaultFile());
-        if (!store->GetLoadProblem().empty()) {
-            engine.GetLog().Warning("settings: " + store->GetLoadProblem());
+        Log* log = services.Find<Log>();
+        if (log && !store->GetLoadProblem().empty()) {
+            log->Warning("settings: " + store->GetLoadProblem());
         }
         return store;
     });

@@ -11,16 +11,16 @@
 
 namespace platform {
 
-class Engine;
+class Services;
 
 class KeyValueStore {
 public:
     /// Reads `file` when it exists.
     explicit KeyValueStore(std::string file);
 
-    /// The engine's instance, created on first use on the default file (any problem reading it is
-    /// logged as a warning).
-    static KeyValueStore& Of(Engine& engine);
+    /// The instance among `services`, created on first use on the default file (any problem reading it
+    /// is logged as a warning into the Log among them).
+    static KeyValueStore& Of(Services& services);
     /// settings.txt in SettingsFolder::Path().
     static std::string DefaultFile();
 

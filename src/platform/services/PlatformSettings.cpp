@@ -1,11 +1,11 @@
 #include "platform/services/PlatformSettings.h"
 
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Services.h"
 
 namespace platform {
 
-PlatformSettings& PlatformSettings::Of(Engine& engine) {
-    return engine.GetServices().GetOrCreate<PlatformSettings>([] { return std::make_unique<PlatformSettings>(); });
+PlatformSettings& PlatformSettings::Of(Services& services) {
+    return services.GetOrCreate<PlatformSettings>([] { return std::make_unique<PlatformSettings>(); });
 }
 
 } // namespace platform

@@ -5,15 +5,15 @@
 
 namespace platform {
 
-class Engine;
+class Services;
 
 class PlatformSettings {
 public:
     /// Whether the game runs inside a web page (address opening then goes through the page).
     bool runsInWebPage = false;
 
-    /// The engine's settings (defaults installed on first use).
-    static PlatformSettings& Of(Engine& engine);
+    /// The settings among `services` (defaults installed on first use).
+    static PlatformSettings& Of(Services& services);
 };
 
 } // namespace platform

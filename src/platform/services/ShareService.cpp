@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Services.h"
 
 namespace platform {
 
-ShareService& ShareService::Shared(Engine& engine) {
-    return engine.GetServices().GetOrCreate<ShareService>([] { return std::make_unique<ShareService>(); });
+ShareService& ShareService::Shared(Services& services) {
+    return services.GetOrCreate<ShareService>([] { return std::make_unique<ShareService>(); });
 }
 
 } // namespace platform

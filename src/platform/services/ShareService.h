@@ -10,14 +10,14 @@
 
 namespace platform {
 
-class Engine;
+class Services;
 
 class ShareService {
 public:
     virtual ~ShareService() = default;
 
-    /// The engine's share service, created on first use (the platform's own, which never answers).
-    static ShareService& Shared(Engine& engine);
+    /// The share service among `services`, created on first use (the platform's own, which never answers).
+    static ShareService& Shared(Services& services);
 
     /// Asks for the share dialog of the last screen recording. The answer, if any, comes later through
     /// DialogFinished.

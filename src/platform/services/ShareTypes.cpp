@@ -3,7 +3,7 @@
 #include "platform/data/Registry.h"
 #include "platform/services/ShareSimulation.h"
 #include "platform/services/SimulatedShareService.h"
-#include "platform/services/Services.h"
+#include "platform/runtime/Services.h"
 #include "platform/runtime/Engine.h"
 
 namespace platform {

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Engine;
+
 class SimulatedShareService : public ShareService {
 public:
     explicit SimulatedShareService(Engine& engine);

@@ -1,6 +1,6 @@
 #include "platform/services/UrlOpener.h"
 
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Services.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/SystemUrlOpener.h"
 #include "platform/services/WebPageHost.h"
@@ -8,9 +8,8 @@
 
 namespace platform {
 
-void UrlOpener::OpenAddress(Engine& engine, const std::string& url, const std::string& windowName) {
-    Services& services = engine.GetServices();
-    if (PlatformSettings::Of(engine).runsInWebPage) {
+void UrlOpener::OpenAddress(Services& services, const std::string& url, const std::string& windowName) {
+    if (PlatformSettings::Of(services).runsInWebPage) {
         if (WebPageHost* host = services.Find<WebPageHost>()) {
             host->EvaluateScript(WebScript::OpenWindow(url, windowName));
         }

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class Engine;
+class Services;
 
 class UrlOpener {
 public:
@@ -17,8 +17,8 @@ public:
 
     /// Opens `url`: when the platform runs in a web page (PlatformSettings), the hosting page evaluates a
     /// script that opens it in a window named `windowName` (nothing happens without a WebPageHost);
-    /// otherwise the engine's UrlOpener opens it (the system's one is installed on first use).
-    static void OpenAddress(Engine& engine, const std::string& url, const std::string& windowName);
+    /// otherwise the UrlOpener among `services` opens it (the system's one is installed on first use).
+    static void OpenAddress(Services& services, const std::string& url, const std::string& windowName);
 };
 
 } // namespace platform

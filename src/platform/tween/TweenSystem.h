@@ -7,13 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/SceneFwd.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSelector.h"
 
 namespace platform {
-
-class Scene;
 
 class TweenSystem : public SceneSystem {
 public:

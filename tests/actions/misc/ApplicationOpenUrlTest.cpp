@@ -54,7 +54,7 @@ TEST(ApplicationOpenUrl, InAWebPageTheHostOpensTheExactAddressInTheNamedWindow) 
                             "\xE2\x80\xA8\xE2\x80\xA9`${1}`";
     const std::string title = "Shop 'window' </SCRIPT>";
     MiscScene s(Scene(R"("url": )" + platform::json(url).dump() + R"(, "WebWindowTitle": )" + platform::json(title).dump()));
-    platform::PlatformSettings::Of(s.engine).runsInWebPage = true;
+    platform::PlatformSettings::Of(s.engine.GetServices()).runsInWebPage = true;
     auto& opener =
         static_cast<RecordingOpener&>(s.engine.GetServices().Set<platform::UrlOpener>(std::make_unique<RecordingOpener>()));
     auto& host =

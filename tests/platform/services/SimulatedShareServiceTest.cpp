@@ -23,8 +23,8 @@ struct Listener : platform::Behaviour {
 
 TEST(ShareService, ThePlatformServiceNeverAnswers) {
     Engine engine;
-    ShareService& service = ShareService::Shared(engine);
-    EXPECT_EQ(&service, &ShareService::Shared(engine));
+    ShareService& service = ShareService::Shared(engine.GetServices());
+    EXPECT_EQ(&service, &ShareService::Shared(engine.GetServices()));
     auto* l = engine.GetScene().CreateObject("L")->AddComponent<Listener>();
     l->Listen(service);
     service.ShowShareDialog();
@@ -37,12 +37,12 @@ TEST(ShareService, ThePlatformServiceNeverAnswers) {
 TEST(SimulatedShareService, InstallKeepsSubscribersAndAnswersWhenTold) {
     Engine engine;
     auto* l = engine.GetScene().CreateObject("L")->AddComponent<Listener>();
-    l->Listen(ShareService::Shared(engine));
+    l->Listen(ShareService::Shared(engine.GetServices()));
     SimulatedShareService& sim = SimulatedShareService::Install(engine);
     EXPECT_EQ(&sim, &SimulatedShareService::Install(engine));
-    EXPECT_EQ(&ShareService::Shared(engine), &sim);
+    EXPECT_EQ(&ShareService::Shared(engine.GetServices()), &sim);
 
-    ShareService::Shared(engine).ShowShareDialog();
+    ShareService::Shared(engine.GetServices()).ShowShareDialog();
     EXPECT_EQ(sim.GetRequestCount(), 1);
     sim.Answer({"mail", "chat"});
     sim.Cancel();

@@ -1,6 +1,8 @@
 #pragma once
 /// The engine's service locator: one instance per service interface (music, share, analytics, address
 /// opening, key-value store, files, clock). The runner installs the real ones; tests install doubles.
+/// Services find each other here (Clock::Of(services), ...), never through the engine; the engine
+/// provides its Log here too.
 
 #include <memory>
 #include <typeindex>
@@ -16,6 +18,11 @@ public:
         S& ref = *service;
         entries_[typeid(S)] = std::shared_ptr<void>(std::move(service));
         return ref;
+    }
+    /// Makes `instance` (owned elsewhere, and outliving this locator's use) the instance of S.
+    template <class S>
+    void Provide(S& instance) {
+        entries_[typeid(S)] = std::shared_ptr<void>(&instance, [](void*) {});
     }
     /// The installed instance of S, or nullptr.
     template <class S>

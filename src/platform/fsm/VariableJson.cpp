@@ -1,0 +1,52 @@
+#include "platform/fsm/VariableJson.h"
+
+#include "platform/data/FieldTraits.h"
+
+namespace platform {
+
+/// An object name or path, or null; a component is written as the path of its object.
+template <class T>
+struct ObjectVariableJson {
+    static void Load(const json& j, Ref<T>& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.Error(p, "expected an object name or path, or null, got " + DescribeJsonType(j));
+            return;
+        }
+        ctx.Defer([&out, &ctx, name = j.get<std::string>(), p] {
+            if (SceneObject* o = ctx.ResolveObject(name, p)) {
+                out = o;
+            }
+        });
+    }
+    static json Dump(const Ref<T>& r) {
+        Object* o = r.Get();
+        if (auto* so = dynamic_cast<SceneObject*>(o)) {
+            return so->GetPath();
+        }
+        if (auto* c = dynamic_cast<Component*>(o)) {
+            return c->GetSceneObject().GetPath();
+        }
+        return nullptr;
+    }
+};
+
+void LoadVariableValue(const json& j, Variable& v, LoadContext& ctx, const std::string& p) {
+    VisitVariableKind(v.GetKind(), [&](auto k) {
+        constexpr VariableKind K = decltype(k)::value;
+        // In place: object names resolve later, into the variable itself.
+        VariableKindTraits<K>::Json::Load(j, std::get<static_cast<size_t>(K)>(v.GetValue()), ctx, p);
+    });
+}
+
+json DumpVariableValue(const Variable& v) {
+    return VisitVariableKind(v.GetKind(), [&](auto k) -> json {
+        constexpr VariableKind K = decltype(k)::value;
+        return VariableKindTraits<K>::Json::Dump(std::get<static_cast<size_t>(K)>(v.GetValue()));
+    });
+}
+
+} // namespace platform

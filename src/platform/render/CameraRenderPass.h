@@ -1,0 +1,20 @@
+#pragma once
+/// The engine's render pass: each enabled camera, in increasing depth, renders into its viewport of the
+/// frame: the pre-render hooks of the behaviours on its object, the draw, their post-render hooks, then
+/// their post-processing chain (source image to destination image).
+
+namespace platform {
+
+class Engine;
+class Image;
+
+class CameraRenderPass {
+public:
+    /// Installs the pass on `engine` unless a pass is installed already. Every camera calls it when it is
+    /// added to an object, so an engine renders as soon as it has a camera; the runner installs it at start.
+    static void Install(Engine& engine);
+    /// One frame of the current scene into `frame` (cleared by the engine to the display's size).
+    static void Render(Engine& engine, Image& frame);
+};
+
+} // namespace platform
