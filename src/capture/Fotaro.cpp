@@ -201,7 +201,7 @@ void Fotaro::StopRecording() {
         [&engine, files = platform::Files::Of(engine), folder = videoPath, frames = frameNum] {
             int32_t missing = 0;
             for (int32_t f = 0; f < frames; ++f) {
-                missing += files.Exists(folder + "/Cap_" + platform::FormatPadded(f, 8) + ".png") ? 0 : 1;
+                missing += files.FileExists(folder + "/Cap_" + platform::FormatPadded(f, 8) + ".png") ? 0 : 1;
             }
             if (missing > 0) {
                 engine.GetLog().Error("Fotaro - " + FormatInt(missing) + " of " + FormatInt(frames) +

@@ -83,9 +83,9 @@ bool Files::FolderHasEntries(const std::string& relative) const {
     return !ec && it != fs::directory_iterator();
 }
 
-bool Files::Exists(const std::string& relative) const {
+bool Files::FileExists(const std::string& relative) const {
     struct stat st {};
-    return ::lstat(Resolve(relative).c_str(), &st) == 0;
+    return ::lstat(Resolve(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string Files::CreateFolder(const std::string& relative) const { return WalkFolders(relative, true); }

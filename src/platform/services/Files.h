@@ -25,8 +25,8 @@ public:
     bool FolderExists(const std::string& relative) const;
     /// True when the folder exists (as FolderExists) and holds at least one entry.
     bool FolderHasEntries(const std::string& relative) const;
-    /// True when a file (or link) of that name exists; links are not followed.
-    bool Exists(const std::string& relative) const;
+    /// True when a regular file of that name exists (a link of that name is not followed and does not count).
+    bool FileExists(const std::string& relative) const;
     /// Creates the folder and its parents when missing. Returns an empty string on success, otherwise
     /// "PATH: reason" (for example when a file or a symbolic link stands where a folder should be).
     std::string CreateFolder(const std::string& relative) const;
