@@ -195,8 +195,8 @@ TEST(RunnerOutput, AFramesFolderThatIsALinkIsRefusedWithOneLine) {
     o.saveFrames = true;
     std::ostringstream out, err;
     EXPECT_EQ(app::RunScene(o, out, err), 1);
-    EXPECT_EQ(err.str(), dir / "out/frames" +
-                             ": a symbolic link stands where the folder should be; files are not written through links\n");
+    EXPECT_EQ(err.str(), dir / "out/frames" + ": a symbolic link stands where the folder should be; files are not "
+                                              "written through links\n");
     EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
     EXPECT_FALSE(fs::exists(dir / "out/final.png"));
 }

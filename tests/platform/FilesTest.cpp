@@ -51,7 +51,8 @@ TEST(Files, FoldersBelowTheRootAreNeverFollowedThroughLinks) {
     std::filesystem::create_directories(dir / "root");
     std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "root/a");
     const Files files(dir / "root");
-    const std::string refused = ": a symbolic link stands where the folder should be; files are not written through links";
+    const std::string refused =
+        ": a symbolic link stands where the folder should be; files are not written through links";
     EXPECT_FALSE(files.FolderExists("a"));
     EXPECT_FALSE(files.FolderExists("a/b"));  // a link at any level counts
     EXPECT_EQ(files.CreateFolder("a/b/c"), dir / "root/a" + refused);

@@ -49,7 +49,8 @@ std::string Files::WalkFolders(const std::string& relative, bool create) const {
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode)) {
-                return path + ": a symbolic link stands where the folder should be; files are not written through links";
+                return path +
+                       ": a symbolic link stands where the folder should be; files are not written through links";
             }
             if (!S_ISDIR(st.st_mode)) {
                 return path + ": a file stands where the folder should be";
