@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/AllTypes.h"
+#include "app/StopSignals.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneDump.h"
@@ -89,6 +90,9 @@ std::string CallEntryPoint(Engine& engine, const Registry& registry, const platf
 } // namespace
 
 int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
+    // Ctrl-C or a kill ends the run after the current frame, through the same shutdown as its last frame:
+    // a live recording is stopped, queued captures are written, then the final frame and the dump.
+    const StopSignals stopSignals;
     Registry registry;
     RegisterAllTypes(registry);
     Engine engine;
@@ -127,8 +131,15 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         });
     }
     const fs::path outDir(o.outDir);
-    if (!EnsureFolder(outDir, err) || (o.saveFrames && !EnsureFolder(outDir / "frames", err))) {
+    if (!EnsureFolder(outDir, err)) {
         return 1;
+    }
+    if (o.saveFrames) {
+        // Refuses a link planted in place of the folder, as the capture folders do.
+        if (std::string e = platform::Files(o.outDir).CreateFolder("frames"); !e.empty()) {
+            err << e << "\n";
+            return 1;
+        }
     }
     engine.SetScene(std::move(loaded.scene));
 
@@ -146,13 +157,18 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // With a window, --frames 0 runs until the window closes.
     const bool untilClosed = o.window && o.frames == 0;
     int status = 0;
+    int ranFrames = 0;
     for (int frame = 1; untilClosed || frame <= o.frames; ++frame) {
+        if (StopSignals::Received() != 0) {
+            break;
+        }
         if (o.window && !window.PollEvents(engine.GetInput())) {
             break;
         }
         script.BeforeFrame(engine, frame);
         engine.RunFrame();
         script.AfterFrame(engine, frame);
+        ranFrames = frame;
         if (o.window) {
             window.Present(engine.GetFrameImage());
             // Wall-clock frame time, kept within sane bounds after a stall (a dragged window, a debugger).
@@ -174,6 +190,10 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (o.progress) {
         err << "\n";
     }
+    const int signal = StopSignals::Received();
+    if (signal != 0) {
+        err << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " received: stopped after frame " << ranFrames << "\n";
+    }
     engine.Shutdown();
     if (status == 0 && engine.GetFrameImage().IsEmpty()) {
         out << "no frame was rendered; no final frame written\n";
@@ -188,12 +208,12 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (!o.dumpFile.empty()) {
         const std::string text = platform::SceneDump::Dump(engine, registry).dump(2) + "\n";
-        if (std::string e = platform::AtomicFile::WriteText(o.dumpFile, text); !e.empty()) {
+        if (std::string e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true}); !e.empty()) {
             err << e << "\n";
             status = 1;
         }
     }
-    return status;
+    return signal != 0 ? StopSignals::ExitStatus(signal) : status;
 }
 
 int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err) {

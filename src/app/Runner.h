@@ -20,7 +20,9 @@ struct RunOptions {
     bool progress = false;   ///< show progress on the terminal
 };
 
-/// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written), 2 bad input.
+/// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written), 2 bad input, 130 or 143
+/// when SIGINT or SIGTERM stopped the run (after the current frame, with the recording stopped and the
+/// final frame and dump written).
 int RunScene(const RunOptions& options, std::ostream& out, std::ostream& err);
 int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err);
 int ListTypes(std::ostream& out);

@@ -59,6 +59,13 @@ void Fotaro::Start() {
     }
     GetSceneObject().SetSurvivesSceneLoads(true);
     fotaro = this;
+    // A run that ends (or is interrupted) mid-recording stops it as its key would: the event log, the
+    // stored key and the closing lines are written, not lost.
+    engine.AddShutdownHook([self = platform::Ref<Fotaro>(this)] {
+        if (Fotaro* live = self.Get()) {
+            live->StopRecording();
+        }
+    });
 }
 
 void Fotaro::OnDestroy() {
@@ -95,6 +102,7 @@ void Fotaro::TakeScreenshot() {
             return;
         }
     }
+    RemoveStaleTemporaries(kScreenshotFolder);
     const std::string path = std::string(kScreenshotFolder) + "/" + "Screenshot_" + NowString(true) + ".png";
     platform::FrameCapture::Of(engine).Request(files.Resolve(path), captureScale);
     engine.GetLog().Info("Screenshot captured and saved to: " + path);
@@ -111,12 +119,13 @@ void Fotaro::CaptureFrame() {
                          " Playback time at " + FormatInt(PlaybackFPS()) + " FPS]");
 }
 
-std::string Fotaro::PickRecordingLabel(const std::string& stamp) const {
+std::string Fotaro::PickRecordingLabel(const std::string& stamp) {
     // Two recordings started within the same second would share a folder and the second would overwrite
     // the first one's frames and event log; the later one gets a numbered suffix instead.
     const platform::Files& files = platform::Files::Of(GetEngine().GetServices());
     auto taken = [&](const std::string& label) {
         const std::string folder = kRecordingPrefix + label;
+        RemoveStaleTemporaries(folder);  // leftovers of an interrupted writer do not make a folder taken
         return files.FolderHasEntries(folder) || FoldersInUse().count(files.Resolve(folder)) > 0;
     };
     if (!taken(stamp)) {
@@ -147,6 +156,7 @@ void Fotaro::StartRecording() {
             return;
         }
     }
+    RemoveStaleTemporaries(folder);
     FoldersInUse().insert(files.Resolve(folder));
     recordingTime = 0.0f;
     audioTimes = {};
@@ -185,7 +195,33 @@ void Fotaro::StopRecording() {
     engine.GetLog().Info("Recording finished - " + FormatInt(frameNum) + " frames saved to: " + videoPath);
     recording = false;
     engine.GetTime().SetCaptureFrameRate(0);
-    platform::FrameCapture::Of(engine).Flush();
+    // The line above counts the frames requested; once they are all on disk (the last one at the end of
+    // this frame), one more line says how many of them could not be written.
+    platform::FrameCapture::Of(engine).WhenWritten(
+        [&engine, files = platform::Files::Of(engine), folder = videoPath, frames = frameNum] {
+            int32_t missing = 0;
+            for (int32_t f = 0; f < frames; ++f) {
+                missing += files.FileExists(folder + "/Cap_" + platform::FormatPadded(f, 8) + ".png") ? 0 : 1;
+            }
+            if (missing > 0) {
+                engine.GetLog().Error("Fotaro - " + FormatInt(missing) + " of " + FormatInt(frames) +
+                                      " frames could not be written to: " + folder);
+            }
+        });
+}
+
+void Fotaro::RemoveStaleTemporaries(const std::string& folder) {
+    // Once per folder and run: later opens would only find this process's own writes under way.
+    static std::set<std::string> cleaned;
+    platform::Engine& engine = GetEngine();
+    const platform::Files& files = platform::Files::Of(engine);
+    if (!cleaned.insert(files.Resolve(folder)).second) {
+        return;
+    }
+    if (const int removed = files.RemoveStaleTemporaries(folder); removed > 0) {
+        engine.GetLog().Warning("Fotaro - removed " + FormatInt(removed) +
+                                " temporary files an interrupted run left in: " + folder);
+    }
 }
 
 void Fotaro::RecordCam() {
@@ -261,6 +297,9 @@ void Fotaro::SaveAudioEvents() {
     }
     if (std::string e = platform::Files::Of(engine.GetServices()).WriteText(path, text); !e.empty()) {
         engine.GetLog().Error("Fotaro - event log not saved: " + e);
+        // The key was set first, as the event log's order has it; say that it names a missing file.
+        engine.GetLog().Warning("Fotaro - " + std::string(kAudioDataKey) + " names a file that was not written: " +
+                                path);
     }
 }
 

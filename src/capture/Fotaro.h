@@ -65,7 +65,8 @@ private:
     void RecordCam();
     void SaveAudioEvents();
     int32_t PlaybackFPS() const;
-    std::string PickRecordingLabel(const std::string& stamp) const;
+    std::string PickRecordingLabel(const std::string& stamp);
+    void RemoveStaleTemporaries(const std::string& folder);
 
     int32_t engineRate_ = 0;          // capture frame rate given to the engine at start
     platform::Vector3 lastCamPosition_;

@@ -25,3 +25,33 @@ TEST(MusicDemoScene, PlaysItsIntroAndWrapsAtTheLoopEnd) {
     EXPECT_EQ(player.GetState(), platform::MusicState::Playing);
     EXPECT_EQ(player.GetDefaultFadeLength(), 0.5f);
 }
+
+TEST(MusicDemoScene, ReloadingTheStageKeepsOneMusicAndMenuAndTheMusicPlaysOn) {
+    platform::Registry registry;
+    app::RegisterAllTypes(registry);
+    platform::Engine engine;
+    platform::SceneLoader::InstallSceneFactory(engine, registry);
+    const std::string stage = SHMUP_SOURCE_DIR "/scenes/demo/demo.json";
+    auto loaded = platform::SceneLoader::Load(engine, registry, stage);
+    ASSERT_TRUE(loaded.scene) << loaded.diagnostics[0].ToString();
+    engine.SetScene(std::move(loaded.scene));
+    engine.GetTime().SetFrameDelta(0.25f);  // 4000 frames of the 16 kHz music per engine frame
+    engine.RunFrame();
+    engine.RunFrame();
+    platform::MusicPlayer& player = platform::MusicPlayer::Shared(engine);
+    ASSERT_EQ(player.GetPosition(), 8000);
+    for (int reload = 0; reload < 10; ++reload) {
+        engine.RequestSceneLoad(stage);
+        engine.RunFrame();
+    }
+    int music = 0;
+    int menus = 0;
+    for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
+        music += o->GetName() == "Music";
+        menus += o->GetName() == "Menu";
+    }
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(menus, 1);
+    // Never restarted by a reloaded copy: 12 frames of 4000, wrapped once at the loop end (48000 to 16000).
+    EXPECT_EQ(player.GetPosition(), 16000);
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "../support/EngineFixture.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/PngFile.h"
 #include "platform/scene/Scene.h"
 
@@ -278,6 +281,105 @@ TEST_F(FotaroScenario, AnEventLogThatCannotBeWrittenIsReportedAfterTheKeyIsSet) 
     EXPECT_EQ(errors[0].rfind("Fotaro - event log not saved: " + (dir / ("out/" + kEventLog)) + ": ", 0), 0u);
     EXPECT_EQ(StoredKey(), kEventLog);
     EXPECT_EQ(Lines().back(), "Recording finished - 1 frames saved to: " + kFolder);
+    EXPECT_EQ(Lines(LogLevel::Warning),
+              (std::vector<std::string>{"Fotaro - FotaroRecordedAudioDataPath names a file that was not written: " +
+                                        kEventLog}));
+}
+
+TEST_F(FotaroScenario, FramesThatCannotBeWrittenAreCountedAfterTheFinishedLine) {
+    Load("");
+    Frame({"9"});
+    // Folders where frames 1 and 2 should go: their renames fail, as on a full disk.
+    std::filesystem::create_directories(dir / ("out/" + kFolder + "/Cap_00000001.png"));
+    std::filesystem::create_directories(dir / ("out/" + kFolder + "/Cap_00000002.png"));
+    Frame();
+    Frame();
+    Frame({"9"});
+    // The finished line counts the frames requested; once the last frame's file is done (at the end of the
+    // stopping frame) one more line counts the files that are missing. Each failed file also has its line.
+    EXPECT_EQ(Lines().back(), "Recording finished - 3 frames saved to: " + kFolder);
+    const auto errors = Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].rfind("screen capture failed: ", 0), 0u);
+    EXPECT_EQ(errors[1].rfind("screen capture failed: ", 0), 0u);
+    EXPECT_EQ(errors[2], "Fotaro - 2 of 3 frames could not be written to: " + kFolder);
+    EXPECT_EQ(engine->GetLog().GetLines().back().text, errors[2]);
+    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"Cap_00000000.png", "Cap_00000001.png", "Cap_00000002.png"}));
+}
+
+TEST_F(FotaroScenario, StaleTemporariesOfGoneWritersAreRemovedWhenAFolderIsOpened) {
+    const std::string own = ".tmp" + std::to_string(getpid()) + "_0";
+    const std::vector<std::string> kept = {"Shot.png" + own, "Shot.png.tmp1_0", "notes.tmp", "a.tmp12_x"};
+    for (const std::string& name : kept) {
+        dir.Write("out/FotaroScreenshots/" + name, "x");
+    }
+    dir.Write("out/FotaroScreenshots/Screenshot_1.png.tmp999999999_3", "x");  // no such process
+    dir.Write("out/" + kFolder + "/Cap_00000007.png.tmp999999998_12", "x");
+    Load("");
+    Frame({"0", "9"});
+    platform::FrameCapture::Of(*engine).Flush();
+    std::vector<std::string> left = List("FotaroScreenshots");
+    ASSERT_EQ(left.size(), kept.size() + 1);
+    EXPECT_EQ(left[0].rfind("Screenshot_", 0), 0u);
+    left.erase(left.begin());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Live().videoPath, kFolder);  // only stale temporaries in it: the folder counts as free
+    EXPECT_TRUE(List(kFolder).empty());
+    EXPECT_EQ(Lines(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Fotaro - removed 1 temporary files an interrupted run left in: FotaroScreenshots",
+                  "Fotaro - removed 1 temporary files an interrupted run left in: " + kFolder}));
+}
+
+struct LinkCase {
+    const char* name;
+    const char* link;  ///< planted under the capture root, pointing to a folder outside it
+    const char* key;
+    const char* error;
+};
+
+class FotaroLinks : public FotaroScenario, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(FotaroLinks, AreRefusedWithOneLineAndNothingLandsElsewhere) {
+    const LinkCase& c = GetParam();
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / ("out/" + std::string(c.link)));
+    Load("");
+    Frame({c.key});
+    Frame();
+    EXPECT_EQ(Lines(LogLevel::Error),
+              (std::vector<std::string>{std::string(c.error) + (dir / ("out/" + std::string(c.link))) +
+                                        ": a symbolic link stands where the folder should be; files are not "
+                                        "written through links"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, FotaroLinks,
+    ::testing::Values(LinkCase{"Screenshots", "FotaroScreenshots", "0",
+                               "Fotaro - screenshot not saved, cannot create its folder: "},
+                      LinkCase{"Recording", "FotaroRecording_12182017-003912", "9",
+                               "Fotaro - recording not started, cannot create its folder: "}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FotaroScenario, ARecordingFolderSwappedForALinkMidRecordingGetsNoFrames) {
+    Load("");
+    Frame({"9"});
+    Frame();
+    Frame();
+    platform::FrameCapture::Of(*engine).Flush();  // frames 0 and 1 on disk
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::rename(dir / ("out/" + kFolder), dir / "moved");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / ("out/" + kFolder));
+    Frame({"9"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+    const auto errors = Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "screen capture failed: " + (dir / ("out/" + kFolder + "/Cap_00000002.png")) +
+                             ": its folder is a symbolic link; files are not written through links");
+    EXPECT_EQ(errors[1], "Fotaro - 3 of 3 frames could not be written to: " + kFolder);
 }
 
 TEST_F(FotaroScenario, CaptureRateBelowOneFallsBackToThirty) {

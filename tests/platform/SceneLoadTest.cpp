@@ -44,3 +44,41 @@ TEST_F(SceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
     EXPECT_EQ(Lines(platform::LogLevel::Error),
               (std::vector<std::string>{bad + ": /objects: expected an array of objects, got an integer"}));
 }
+
+TEST_F(SceneLoads, ReloadingAStageKeepsOneOfEachSurvivorTheOneAlreadyRunning) {
+    const std::string stage = WriteScene("stage.json", R"({"objects": [
+        {"name": "Music", "surviveSceneLoads": true},
+        {"name": "Menu", "surviveSceneLoads": true, "children": [{"name": "Panel"}]},
+        {"name": "Level", "children": [{"name": "Music"}]}]})");
+    LoadScene(stage);
+    Frame();
+    const platform::Ref<platform::SceneObject> music = engine->GetScene().FindObject("Music");
+    const platform::Ref<platform::SceneObject> panel = engine->GetScene().FindObject("Panel");
+    for (int reload = 0; reload < 10; ++reload) {
+        engine->RequestSceneLoad(stage);
+        Frame();
+    }
+    std::vector<std::string> names;
+    for (platform::SceneObject* o : engine->GetScene().GetObjects()) {
+        names.push_back(o->GetPath());
+    }
+    std::sort(names.begin(), names.end());
+    // Only root objects marked to survive are matched: the level's own child "Music" is another object.
+    EXPECT_EQ(names, (std::vector<std::string>{"Level", "Level/Music", "Menu", "Menu/Panel", "Music"}));
+    ASSERT_TRUE(music);
+    EXPECT_EQ(&music->GetScene(), &engine->GetScene());
+    EXPECT_TRUE(panel);
+}
+
+TEST_F(SceneLoads, ASurvivorAndANamesakeThatDoesNotSurviveAreTwoObjects) {
+    LoadScene(WriteScene("a.json", R"({"objects": [{"name": "Ship", "surviveSceneLoads": true}]})"));
+    const std::string b = WriteScene("b.json", R"({"objects": [{"name": "Ship"}]})");
+    Frame();
+    engine->RequestSceneLoad(b);
+    Frame();
+    int ships = 0;
+    for (platform::SceneObject* o : engine->GetScene().GetObjects()) {
+        ships += o->GetName() == "Ship";
+    }
+    EXPECT_EQ(ships, 2);
+}

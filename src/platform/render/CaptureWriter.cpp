@@ -176,7 +176,9 @@ void CaptureWriter::Run(Task task) {
         if (!error.empty()) {
             error = job.path + ": " + error;
         } else {
-            error = AtomicFile::Write(job.path, bytes.data(), bytes.size());
+            // Not durable: an fsync per frame would cost more than encoding it (see docs/capture.md).
+            error = AtomicFile::Write(job.path, bytes.data(), bytes.size(),
+                                      AtomicFileOptions{.durable = false, .refuseLinkedFolder = true});
         }
     } catch (const std::exception& e) {
         error = job.path + ": " + e.what();

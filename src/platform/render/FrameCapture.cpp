@@ -15,6 +15,7 @@ FrameCapture::FrameCapture(Engine& engine)
         if (flushAtFrameEnd_) {
             flushAtFrameEnd_ = false;
             writer_->Flush();
+            RunWhenWritten();
         } else {
             writer_->DeliverFailures();
         }
@@ -25,6 +26,7 @@ FrameCapture::FrameCapture(Engine& engine)
             FrameCapture& capture = **self;
             capture.ServeRequests(capture.engine_.GetFrameImage());
             capture.writer_->Flush();
+            capture.RunWhenWritten();
         }
     });
 }
@@ -34,6 +36,7 @@ FrameCapture::~FrameCapture() {
     self_.reset();
     ServeRequests(engine_.GetFrameImage());
     writer_.reset(); // waits for the files and logs what failed
+    RunWhenWritten();
 }
 
 FrameCapture& FrameCapture::Of(Engine& engine) {
@@ -52,6 +55,24 @@ void FrameCapture::ServeRequests(const Image& frame) {
     pending.swap(pending_);
     for (Pending& p : pending) {
         writer_->Submit(copy, std::move(p.path), p.scale);
+    }
+}
+
+void FrameCapture::WhenWritten(std::function<void()> done) {
+    writer_->Flush();
+    if (pending_.empty()) {
+        done();
+        return;
+    }
+    flushAtFrameEnd_ = true;
+    whenWritten_.push_back(std::move(done));
+}
+
+void FrameCapture::RunWhenWritten() {
+    std::vector<std::function<void()>> calls;
+    calls.swap(whenWritten_);
+    for (auto& call : calls) {
+        call();
     }
 }
 

@@ -5,6 +5,7 @@
 /// request of the frame still running: at the end of that frame) and before the engine shuts down. A write
 /// that fails is logged once with its path and reason, on the main thread; the game goes on.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,13 @@ public:
     /// Waits until every file requested so far is complete on disk. Requests of the frame still running
     /// cannot be written before it is rendered: the end of this frame writes them and waits for them.
     void Flush();
+    /// Runs `done` on this thread once every file requested so far is complete on disk or has failed (and
+    /// its failure was logged): at once when no request of the running frame waits, else at its end.
+    void WhenWritten(std::function<void()> done);
 
 private:
     void ServeRequests(const Image& frame);
+    void RunWhenWritten();
 
     struct Pending {
         std::string path;
@@ -42,6 +47,7 @@ private:
     std::vector<Pending> pending_;
     int listenerId_ = 0;
     bool flushAtFrameEnd_ = false;
+    std::vector<std::function<void()>> whenWritten_; ///< run after the next flush
     std::unique_ptr<CaptureWriter> writer_;
     std::shared_ptr<FrameCapture*> self_; ///< lets the shutdown hook see that this instance is gone
 };

@@ -205,6 +205,27 @@ void Scene::TransferSurvivors(Scene& next) {
             o->SetParent(nullptr, true);
         }
     }
+    // Identity of survivors: a root object of the incoming scene that is marked to survive and has a
+    // survivor's name is that survivor again (the same scene loaded anew). The survivor stays, so its music
+    // keeps playing and its state is kept; the incoming copy goes before any of its hooks but Awake ran.
+    std::set<std::string> survivorNames;
+    for (SceneObject* root : GetRootObjects()) {
+        if (root->SurvivesSceneLoads()) {
+            survivorNames.insert(root->GetName());
+        }
+    }
+    if (!survivorNames.empty()) {
+        bool dropped = false;
+        for (SceneObject* incoming : next.GetRootObjects()) {
+            if (incoming->SurvivesSceneLoads() && survivorNames.count(incoming->GetName()) > 0) {
+                next.Destroy(incoming);
+                dropped = true;
+            }
+        }
+        if (dropped) {
+            next.FlushDestroyed();
+        }
+    }
     std::vector<SceneObject*> moving;
     for (SceneObject* root : GetRootObjects()) {
         if (root->SurvivesSceneLoads()) {

@@ -100,7 +100,9 @@ public:
     void Activate();
     bool IsActive() const { return active_; }
 
-    /// Moves every root object that survives scene loads (with its descendants) into `next`.
+    /// Moves every root object that survives scene loads (with its descendants) into `next`. A root object
+    /// of `next` that is marked to survive and has the name of one of them is dropped first: it is the
+    /// same object loaded again, and the one already running is kept.
     void TransferSurvivors(Scene& next);
 
 private:

@@ -1,5 +1,9 @@
 #include "platform/services/Files.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -22,42 +26,84 @@ std::string Files::Resolve(const std::string& relative) const {
     return (fs::path(root_) / p).string();
 }
 
-bool Files::FolderExists(const std::string& relative) const {
-    std::error_code ec;
-    return fs::is_directory(Resolve(relative), ec);
-}
-
-bool Files::FolderHasEntries(const std::string& relative) const {
-    std::error_code ec;
-    const std::string path = Resolve(relative);
-    if (!fs::is_directory(path, ec)) {
-        return false;
+std::string Files::WalkFolders(const std::string& relative, bool create) const {
+    const fs::path rel(relative);
+    fs::path at;
+    if (!rel.is_absolute() && !root_.empty() && root_ != ".") {
+        at = root_;
+        std::error_code ec;
+        if (create && !fs::is_directory(at, ec)) {
+            fs::create_directories(at, ec);
+            if (ec) {
+                return at.string() + ": " + ec.message();
+            }
+        }
     }
-    fs::directory_iterator it(path, ec);
-    return !ec && it != fs::directory_iterator();
-}
-
-std::string Files::CreateFolder(const std::string& relative) const {
-    const std::string path = Resolve(relative);
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        return {};
-    }
-    if (fs::exists(path, ec)) {
-        return path + ": a file stands where the folder should be";
-    }
-    fs::create_directories(path, ec);
-    if (ec) {
-        return path + ": " + ec.message();
-    }
-    if (!fs::is_directory(path, ec)) {
-        return path + ": the folder could not be created";
+    // Each level is checked with lstat, so a link standing for a folder is seen, never followed.
+    for (const fs::path& part : rel) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        at = at.empty() ? part : at / part;
+        const std::string path = at.string();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode)) {
+                return path +
+                       ": a symbolic link stands where the folder should be; files are not written through links";
+            }
+            if (!S_ISDIR(st.st_mode)) {
+                return path + ": a file stands where the folder should be";
+            }
+            continue;
+        }
+        if (errno != ENOENT || !create) {
+            return path + ": " + std::strerror(errno);
+        }
+        if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+            return path + ": " + std::strerror(errno);
+        }
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return path + ": the folder could not be created";
+        }
     }
     return {};
 }
 
+bool Files::FolderExists(const std::string& relative) const {
+    std::error_code ec;
+    return fs::is_directory(Resolve(relative), ec) && WalkFolders(relative, false).empty();
+}
+
+bool Files::FolderHasEntries(const std::string& relative) const {
+    if (!FolderExists(relative)) {
+        return false;
+    }
+    std::error_code ec;
+    fs::directory_iterator it(Resolve(relative), ec);
+    return !ec && it != fs::directory_iterator();
+}
+
+bool Files::FileExists(const std::string& relative) const {
+    struct stat st {};
+    return ::lstat(Resolve(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Files::CreateFolder(const std::string& relative) const { return WalkFolders(relative, true); }
+
+int Files::RemoveStaleTemporaries(const std::string& relative) const {
+    return FolderExists(relative) ? AtomicFile::RemoveStaleTemporaries(Resolve(relative)) : 0;
+}
+
 std::string Files::WriteText(const std::string& relative, const std::string& text) const {
-    return AtomicFile::WriteText(Resolve(relative), text);
+    const std::string path = Resolve(relative);
+    const fs::path folder = fs::path(relative).parent_path();
+    if (!folder.empty()) {
+        if (std::string e = WalkFolders(folder.string(), false); e.find(": a symbolic link") != std::string::npos) {
+            return path + ": " + e;
+        }
+    }
+    return AtomicFile::WriteText(path, text, AtomicFileOptions{.durable = true, .refuseLinkedFolder = true});
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 /// Folders and whole text files under one root (the runner's --out folder, "." by default). Game code names
-/// files by relative paths; this resolves them against the root, so a run never writes outside it.
+/// files by relative paths; this resolves them against the root, so a run never writes outside it. Folders
+/// under the root are never followed through symbolic links: a link where a folder should be is refused,
+/// so a planted link cannot send the files elsewhere (the root itself may be a link: it is the user's).
 
 #include <string>
 
@@ -19,17 +21,27 @@ public:
     /// `relative` under the root (an absolute path stays as it is).
     std::string Resolve(const std::string& relative) const;
 
+    /// True when the folder and every folder between it and the root are real folders (no links).
     bool FolderExists(const std::string& relative) const;
-    /// True when the folder exists and holds at least one entry.
+    /// True when the folder exists (as FolderExists) and holds at least one entry.
     bool FolderHasEntries(const std::string& relative) const;
+    /// True when a regular file of that name exists (a link of that name is not followed and does not count).
+    bool FileExists(const std::string& relative) const;
     /// Creates the folder and its parents when missing. Returns an empty string on success, otherwise
-    /// "PATH: reason" (for example when a file stands where the folder should be).
+    /// "PATH: reason" (for example when a file or a symbolic link stands where a folder should be).
     std::string CreateFolder(const std::string& relative) const;
+    /// Removes temporaries that interrupted writers of other processes left in the folder (see
+    /// AtomicFile). Returns how many were removed.
+    int RemoveStaleTemporaries(const std::string& relative) const;
     /// Writes `text` as the whole file, bytes unchanged (UTF-8 without a byte-order mark), replacing any
-    /// earlier file atomically. Returns an empty string on success, otherwise "PATH: reason".
+    /// earlier file atomically and durably (flushed to disk before it replaces the old one). Returns an
+    /// empty string on success, otherwise "PATH: reason".
     std::string WriteText(const std::string& relative, const std::string& text) const;
 
 private:
+    /// Walks the folders of `relative` below the root; with `create`, makes the missing ones.
+    std::string WalkFolders(const std::string& relative, bool create) const;
+
     std::string root_;
 };
 

@@ -76,7 +76,7 @@ std::string KeyValueStore::Set(const std::string& key, const std::string& value)
     for (const auto& [k, v] : values_) {
         text += Escape(k) + "=" + Escape(v) + "\n";
     }
-    return AtomicFile::WriteText(file_, text);
+    return AtomicFile::WriteText(file_, text, AtomicFileOptions{.durable = true});
 }
 
 std::string KeyValueStore::Escape(const std::string& text) {

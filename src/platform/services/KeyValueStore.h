@@ -1,7 +1,8 @@
 #pragma once
 /// Persistent text keys and values, kept in one file (settings.txt in the settings folder by default). The
-/// file is read once at start and replaced atomically on every write, so a value set in one run is there
-/// in the next and a crash never leaves a half-written file.
+/// file is read once at start and replaced atomically and durably (flushed to disk before the rename, the
+/// folder after it) on every write, so a value set in one run is there in the next and neither a crash nor
+/// a power cut leaves a half-written file.
 ///
 /// File form: one entry per line, "key=value", with "\\" for a backslash, "\n" and "\r" for line breaks and
 /// "\e" for "=" in keys and values. Lines without "=" are skipped.
