@@ -198,7 +198,7 @@ void Fotaro::StopRecording() {
     // The line above counts the frames requested; once they are all on disk (the last one at the end of
     // this frame), one more line says how many of them could not be written.
     platform::FrameCapture::Of(engine).WhenWritten(
-        [&engine, files = platform::Files::Of(engine), folder = videoPath, frames = frameNum] {
+        [&engine, files = platform::Files::Of(engine.GetServices()), folder = videoPath, frames = frameNum] {
             int32_t missing = 0;
             for (int32_t f = 0; f < frames; ++f) {
                 missing += files.FileExists(folder + "/Cap_" + platform::FormatPadded(f, 8) + ".png") ? 0 : 1;
@@ -214,7 +214,7 @@ void Fotaro::RemoveStaleTemporaries(const std::string& folder) {
     // Once per folder and run: later opens would only find this process's own writes under way.
     static std::set<std::string> cleaned;
     platform::Engine& engine = GetEngine();
-    const platform::Files& files = platform::Files::Of(engine);
+    const platform::Files& files = platform::Files::Of(engine.GetServices());
     if (!cleaned.insert(files.Resolve(folder)).second) {
         return;
     }
