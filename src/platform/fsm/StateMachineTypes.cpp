@@ -6,6 +6,7 @@
 #include "platform/fsm/GlobalVariables.h"
 #include "platform/fsm/ParameterTraits.h"
 #include "platform/fsm/StateMachine.h"
+#include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -226,7 +227,8 @@ void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string
     const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* info = ctx.GetRegistry().Find(typeName);
     if (!info || info->kind != TypeKind::Action) {
-        ctx.Error(LoadContext::Child(p, "type"), "unknown action \"" + typeName + "\"");
+        ctx.Error(LoadContext::Child(p, "type"), "unknown action \"" + typeName + "\"" +
+                                                     DidYouMean(typeName, ctx.GetRegistry().Names(TypeKind::Action)));
         return;
     }
     Action& action = state.AddAction(info->createAction());
@@ -238,7 +240,7 @@ void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string
         const std::string kp = LoadContext::Child(p, key);
         const FieldInfo* field = info->FindField(key);
         if (!field) {
-            ctx.Error(kp, "unknown parameter \"" + key + "\" of " + typeName);
+            ctx.Error(kp, "unknown parameter \"" + key + "\" of " + typeName + DidYouMean(key, info->SettableNames()));
         } else if (!field->load) {
             ctx.Error(kp, "\"" + key + "\" of " + typeName + " is internal state and cannot be set");
         } else {
