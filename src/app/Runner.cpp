@@ -11,6 +11,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SceneDump.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
 #include "platform/render/CameraRenderPass.h"
 #include "platform/render/PngFile.h"
@@ -46,21 +47,118 @@ bool EnsureFolder(const fs::path& folder, std::ostream& err) {
     return true;
 }
 
-// Type.Operation of every call command must name a registered entry point.
-std::string CheckCalls(const platform::InputScript& script, const Registry& registry) {
+// An object as an input script's call can find it: by name or path, with the exact types of its components.
+struct KnownObject {
+    std::string name;
+    std::string path;
+    std::vector<std::type_index> types;
+    bool survives = false;  ///< it or an ancestor survives scene loads
+};
+
+std::vector<KnownObject> ObjectsOf(const platform::Scene& scene) {
+    std::vector<KnownObject> objects;
+    for (const platform::SceneObject* o : scene.GetObjects()) {
+        KnownObject k{o->GetName(), o->GetPath(), {}, false};
+        // A survivor keeps its subtree; the topmost surviving ancestor becomes a root object.
+        std::string survivingPath;
+        std::string below;
+        for (const platform::SceneObject* a = o; a; a = a->GetParent()) {
+            below = below.empty() ? a->GetName() : a->GetName() + "/" + below;
+            if (a->SurvivesSceneLoads()) {
+                k.survives = true;
+                survivingPath = below;
+            }
+        }
+        if (k.survives) {
+            k.path = survivingPath;
+        }
+        for (const auto& c : o->GetComponentList()) {
+            k.types.emplace_back(typeid(*c));
+        }
+        objects.push_back(std::move(k));
+    }
+    return objects;
+}
+
+// Checks every call and load of the script against the registry and the scenes it will meet, before the run:
+// Type.Operation must name a registered entry point, every loaded scene must load, and a call's object must
+// be in the scene of its frame (the initial one, or the last one loaded before that frame, with the objects
+// that survived the loads) and carry the type.
+std::string CheckScript(const platform::InputScript& script, const Registry& registry, const platform::Scene& first) {
     std::string problems;
-    for (const auto& c : script.GetCommands()) {
-        if (c.kind != platform::InputScript::Kind::Call) {
-            continue;
+    std::vector<KnownObject> current = ObjectsOf(first);
+    const std::vector<platform::InputScript::Command>& commands = script.GetCommands();
+    for (size_t i = 0; i < commands.size();) {
+        // Calls run before their frame, loads take effect at its end: check a frame's calls first.
+        size_t frameEnd = i;
+        while (frameEnd < commands.size() && commands[frameEnd].frame == commands[i].frame) {
+            ++frameEnd;
         }
-        const std::string type = c.argument.substr(0, c.argument.find('.'));
-        const std::string operation = c.argument.substr(c.argument.find('.') + 1);
-        const platform::TypeInfo* info = registry.Find(type);
-        if (!info) {
-            problems += script.Where(c) + "unknown type \"" + type + "\"\n";
-        } else if (!info->FindEntryPoint(operation)) {
-            problems += script.Where(c) + type + " has no operation \"" + operation + "\" that scripts may call\n";
+        for (size_t k = i; k < frameEnd; ++k) {
+            const auto& c = commands[k];
+            if (c.kind != platform::InputScript::Kind::Call) {
+                continue;
+            }
+            const std::string type = c.argument.substr(0, c.argument.find('.'));
+            const std::string operation = c.argument.substr(c.argument.find('.') + 1);
+            const platform::TypeInfo* info = registry.Find(type);
+            if (!info) {
+                problems += script.Where(c) + "unknown type \"" + type + "\"" +
+                            platform::DidYouMean(type, registry.Names(platform::TypeKind::Component)) + "\n";
+                continue;
+            }
+            if (!info->FindEntryPoint(operation)) {
+                problems += script.Where(c) + type + " has no operation \"" + operation + "\" that scripts may call" +
+                            platform::DidYouMean(operation, info->EntryPointNames()) + "\n";
+                continue;
+            }
+            const auto found = std::find_if(current.begin(), current.end(), [&c](const KnownObject& o) {
+                return o.name == c.object || o.path == c.object;
+            });
+            if (found == current.end()) {
+                std::vector<std::string> names;
+                for (const auto& o : current) {
+                    names.push_back(o.name);
+                }
+                problems += script.Where(c) + "no object \"" + c.object + "\" in the scene at frame " +
+                            std::to_string(c.frame) + platform::DidYouMean(c.object, names) + "\n";
+            } else if (std::find(found->types.begin(), found->types.end(), info->type) == found->types.end()) {
+                problems += script.Where(c) + "object \"" + c.object + "\" has no " + type + "\n";
+            }
         }
+        const platform::InputScript::Command* lastLoad = nullptr;
+        for (size_t k = i; k < frameEnd; ++k) {
+            if (commands[k].kind == platform::InputScript::Kind::Load) {
+                lastLoad = &commands[k];
+            }
+        }
+        // Only the frame's last load takes effect; each must load all the same.
+        for (size_t k = i; k < frameEnd; ++k) {
+            const auto& c = commands[k];
+            if (c.kind != platform::InputScript::Kind::Load) {
+                continue;
+            }
+            Engine scratch;  // a scene file's display and time settings must not reach the run's engine
+            platform::SceneLoadResult r = platform::SceneLoader::Load(scratch, registry, c.argument);
+            for (const auto& d : r.diagnostics) {
+                if (d.severity == platform::Severity::Error) {
+                    problems += script.Where(c) + d.ToString() + "\n";
+                }
+            }
+            if (r.scene && &c == lastLoad) {
+                std::vector<KnownObject> next;
+                for (auto& o : current) {
+                    if (o.survives) {
+                        next.push_back(std::move(o));
+                    }
+                }
+                for (auto& o : ObjectsOf(*r.scene)) {
+                    next.push_back(std::move(o));
+                }
+                current = std::move(next);
+            }
+        }
+        i = frameEnd;
     }
     return problems;
 }
@@ -97,7 +195,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(o.dt);
-    engine.GetLog().SetSink([&err](const platform::LogLine& line) {
+    int errorLines = 0;
+    engine.GetLog().SetSink([&err, &errorLines](const platform::LogLine& line) {
+        errorLines += line.level == platform::LogLevel::Error;
         err << platform::Log::LevelName(line.level) << ": " << line.text << "\n";
     });
     engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
@@ -106,15 +206,12 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     platform::CameraRenderPass::Install(engine);
     engine.GetServices().Set<platform::Analytics>(std::make_unique<platform::LocalAnalytics>());
     if (o.display) {
-        engine.GetDisplay().SetSize(o.display->first, o.display->second);
+        engine.GetDisplay().FixSize(o.display->first, o.display->second);  // also over later scene loads
     }
     platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, o.scene);
+    PrintDiagnostics(loaded.diagnostics, err);
     if (!loaded.scene) {
-        PrintDiagnostics(loaded.diagnostics, err);
         return 2;
-    }
-    if (o.display) {
-        engine.GetDisplay().SetSize(o.display->first, o.display->second);
     }
     platform::InputScript script;
     if (!o.inputFile.empty()) {
@@ -122,7 +219,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             err << e << "\n";
             return 2;
         }
-        if (std::string e = CheckCalls(script, registry); !e.empty()) {
+        if (std::string e = CheckScript(script, registry, *loaded.scene); !e.empty()) {
             err << e;
             return 2;
         }
@@ -213,6 +310,10 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             status = 1;
         }
     }
+    if (o.strict && errorLines > 0) {
+        err << errorLines << (errorLines == 1 ? " error line was" : " error lines were") << " logged (--strict)\n";
+        status = 1;
+    }
     return signal != 0 ? StopSignals::ExitStatus(signal) : status;
 }
 
@@ -221,43 +322,19 @@ int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
     Engine engine;
     platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, scene);
+    PrintDiagnostics(loaded.diagnostics, err);
+    const auto warnings = std::count_if(loaded.diagnostics.begin(), loaded.diagnostics.end(),
+                                        [](const auto& d) { return d.severity == platform::Severity::Warning; });
     if (!loaded.scene) {
-        PrintDiagnostics(loaded.diagnostics, err);
-        err << loaded.diagnostics.size() << (loaded.diagnostics.size() == 1 ? " problem" : " problems") << " found\n";
+        const auto errors = static_cast<std::ptrdiff_t>(loaded.diagnostics.size()) - warnings;
+        err << errors << (errors == 1 ? " problem" : " problems") << " found\n";
         return 2;
     }
-    out << scene << ": ok\n";
-    return 0;
-}
-
-int ListTypes(std::ostream& out) {
-    Registry registry;
-    RegisterAllTypes(registry);
-    for (const auto& t : registry.GetTypes()) {
-        out << t->name << " (" << (t->kind == platform::TypeKind::Component ? "component" : "action");
-        if (!t->category.empty()) {
-            out << ", " << t->category;
-        }
-        out << ")\n";
-        if (!t->description.empty()) {
-            out << "  " << t->description << "\n";
-        }
-        for (const auto& e : t->entryPoints) {
-            out << "  " << e.name << "(): operation scripts may call";
-            if (!e.help.empty()) out << " - " << e.help;
-            out << "\n";
-        }
-        for (const auto& f : t->fields) {
-            if (!f.section.empty()) {
-                out << "  [" << f.section << "]\n";
-            }
-            out << "  " << f.name << ": " << f.typeName;
-            if (f.required) out << ", required";
-            if (f.state) out << ", internal state";
-            if (!f.help.empty()) out << " - " << f.help;
-            out << "\n";
-        }
+    out << scene << ": ok";
+    if (warnings > 0) {
+        out << " (" << warnings << (warnings == 1 ? " warning" : " warnings") << ")";
     }
+    out << "\n";
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -18,13 +19,23 @@ struct RunOptions {
     bool saveFrames = false; ///< also write every frame under OUT/frames/
     bool window = false;     ///< show the frames in a window; frames 0 then means until it closes
     bool progress = false;   ///< show progress on the terminal
+    bool strict = false;     ///< exit 1 when any error line was logged during the run (for CI)
 };
 
-/// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written), 2 bad input, 130 or 143
-/// when SIGINT or SIGTERM stopped the run (after the current frame, with the recording stopped and the
-/// final frame and dump written).
+/// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written, or with `strict` an error
+/// line logged), 2 bad input, 130 or 143 when SIGINT or SIGTERM stopped the run (after the current frame,
+/// with the recording stopped and the final frame and dump written). The input script is checked before
+/// the first frame: its keys, calls and the scenes it loads, and that each call's object is in the scene of
+/// that frame.
 int RunScene(const RunOptions& options, std::ostream& out, std::ostream& err);
 int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err);
+
+struct ListTypesOptions {
+    std::string type;   ///< only this type (empty: all); an unknown name is bad input
+    bool json = false;  ///< machine-readable: every type, kind, category, description, field and entry point
+};
+/// Every registered type with its fields: type, default (read from a fresh instance), unit, section and help.
+int ListTypes(const ListTypesOptions& options, std::ostream& out, std::ostream& err);
 int ListTypes(std::ostream& out);
 
 } // namespace app

@@ -21,15 +21,18 @@ void RegisterSceneBehaviours(platform::Registry& registry) {
     RegisterComponent<Background>(registry, "Background")
         .Category("Behaviours")
         .Description("Scrolls the renderer's shared material vertically (\"_MainTex\" offset).")
-        .Field("speed", &Background::speed, "Whole texture lengths per second of game time.");
+        .Field("speed", &Background::speed, "Whole texture lengths per second of game time.")
+        .Unit("texture lengths per second");
     RegisterComponent<Bullet>(registry, "Bullet")
         .Category("Behaviours")
         .Description("Launches the object's rigid body along its up direction when enabled.")
-        .Field("speed", &Bullet::speed, "Launch speed in world units per second.");
+        .Field("speed", &Bullet::speed, "Launch speed in world units per second.")
+        .Unit("world units per second");
     RegisterComponent<Rotate>(registry, "Rotate")
         .Category("Behaviours")
         .Description("Spins the object about its own axes.")
-        .Field("m_RotationSpeed", &Rotate::m_RotationSpeed, "Degrees per second about the own x, y and z axes.");
+        .Field("m_RotationSpeed", &Rotate::m_RotationSpeed, "Degrees per second about the own x, y and z axes.")
+        .Unit("degrees per second");
     RegisterComponent<TargetFrameRate>(registry, "TargetFrameRate")
         .Category("Behaviours")
         .Description("Sets the target frame rate to 60 at start.");

@@ -13,7 +13,9 @@ void RegisterCapture(platform::Registry& registry) {
         .Entry("StartRecording", &Fotaro::StartRecording, "Start a recording.")
         .Entry("StopRecording", &Fotaro::StopRecording, "Stop the recording.")
         .Field("captureFPS", &Fotaro::captureFPS, "Game-time frames per second while recording (below 1: 30).")
+        .Unit("frames per second")
         .Field("captureScale", &Fotaro::captureScale, "Images are this many times the screen size.")
+        .Unit("times the screen size")
         .Field("recordKey", &Fotaro::recordKey, "Key that starts and stops a recording.")
         .Field("screenshotKey", &Fotaro::screenshotKey, "Key that takes a screenshot.")
         .Field("recordAudioEvents", &Fotaro::recordAudioEvents,

@@ -19,10 +19,13 @@ void RegisterCameraActions(platform::Registry& registry) {
         .Field("sceneNode", &CameraOrthoTrackTargets::sceneNode, "The Camera. Leave to none to use the MainCamera")
         .Required("targets", &CameraOrthoTrackTargets::targets, "The targets.")
         .Field("zoomSpeed", &CameraOrthoTrackTargets::zoomSpeed, "The speed of adjustments")
+        .Unit("per second")
         .Field("boundingBoxPadding", &CameraOrthoTrackTargets::boundingBoxPadding,
                "The padding on each side of the camera view.")
+        .Unit("world units")
         .Field("minimumOrthographicSize", &CameraOrthoTrackTargets::minimumOrthographicSize,
                "The minimum orthos size if all targets gets closer to one another.")
+        .Unit("world units")
         .State("_camera", &CameraOrthoTrackTargets::_camera);
 
     platform::RegisterAction<CameraAnimateToPerspective>(registry, "CameraAnimateToPerspective")
@@ -32,10 +35,14 @@ void RegisterCameraActions(platform::Registry& registry) {
         .Required("camera", &CameraAnimateToPerspective::camera,
                   "The camera to animate. If null or not defined, uses the MainCamera")
         .Field("fov", &CameraAnimateToPerspective::fov, "The Field of View to reach")
+        .Unit("degrees")
         .Field("near", &CameraAnimateToPerspective::near,
                "The near plane distance to reach. Leave to none for no effect")
+        .Unit("world units")
         .Field("far", &CameraAnimateToPerspective::far)
+        .Unit("world units")
         .Field("duration", &CameraAnimateToPerspective::duration, "The duration of the transition animation")
+        .Unit("seconds of game time")
         .Field("transitionDoneEvent", &CameraAnimateToPerspective::transitionDoneEvent,
                "Event sent when transition is done")
         .State("_camera", &CameraAnimateToPerspective::_camera)
@@ -68,9 +75,11 @@ void RegisterCameraActions(platform::Registry& registry) {
         .Field("groundTransform", &ScreenTo3dPlanePoint::groundTransform,
                "The ground transform, Y axis will be the ground normal.")
         .Field("groundPoint", &ScreenTo3dPlanePoint::groundPoint, "The ground position,")
+        .Unit("world units")
         .Field("groundNormal", &ScreenTo3dPlanePoint::groundNormal, "The ground normal,")
         .Section("Screen Point")
         .Field("screenPoint", &ScreenTo3dPlanePoint::screenPoint, "The screen point")
+        .Unit("screen pixels")
         .Section("Result")
         .Required("worldPointResult", &ScreenTo3dPlanePoint::worldPointResult, "The resulting world point")
         .Field("everyFrame", &ScreenTo3dPlanePoint::everyFrame, "Repeat every frame while the state is active.")
@@ -102,6 +111,7 @@ void RegisterCameraActions(platform::Registry& registry) {
         .Field("getNegative", &GetTransformDistance::getNegative,
                "Gets a negative and positive values depending on the transform position.")
         .Required("storeResult", &GetTransformDistance::storeResult)
+        .Unit("world units")
         .Field("everyFrame", &GetTransformDistance::everyFrame);
 }
 

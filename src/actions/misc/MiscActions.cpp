@@ -42,6 +42,7 @@ void RegisterMiscActions(platform::Registry& registry) {
                "empty when there is none.")
         .Field("currency", &AnalyticsSendTransaction::currency,
                "The currency's abbreviation from the ISO 4217 list, for example \"USD\".")
+        .Section("Result")
         .Field("result", &AnalyticsSendTransaction::result)
         .Field("success", &AnalyticsSendTransaction::success, "Event Sent if execution went OK")
         .Field("failure", &AnalyticsSendTransaction::failure,

@@ -8,19 +8,24 @@
 namespace game {
 
 void RegisterPhysicsActions(platform::Registry& registry) {
-    // Editor sections: "Setup" at sceneNode, "Options" at enable, "Collider Option" at allCollider.
     platform::RegisterAction<EnableCollider2D>(registry, "EnableCollider2D")
         .Category("Physics 2d")
         .Description("Enables or disables 2D colliders of a scene object (all, one kind, or one given "
                      "collider), optionally with its active children; the Rigidbody kind switches 2D rigid "
                      "bodies between kinematic and simulated.")
+        .Section("Setup")
         .Field("sceneNode", &EnableCollider2D::sceneNode, "The object whose colliders are switched.")
         .Field("component", &EnableCollider2D::component,
                "Optionally drag a 2D Collider directly into this field (Script name will be ignored).")
+        .Title("Collider")
         .Field("script", &EnableCollider2D::script, "The name of the Collider to enable/disable.")
+        .Title("or 2D Collider DropDown")
         .Field("colliderSelect", &EnableCollider2D::colliderSelect, "or 2D Collider Type Select")
+        .Title("or 2D Collider Type Select")
+        .Section("Options")
         .Required("enable", &EnableCollider2D::enable, "Set to True to enable, False to disable.")
         .Field("inclChildren", &EnableCollider2D::inclChildren, "Should the object Children be included?")
+        .Section("Collider Option")
         .Required("allCollider", &EnableCollider2D::allCollider, "Switch every 2D collider of the object.");
 
     platform::RegisterAction<Physics2dIgnoreCollision>(registry, "Physics2dIgnoreCollision")

@@ -80,15 +80,20 @@ void RegisterTweenActions(platform::Registry& registry) {
                "Target object: the object moves toward this object's position.")
         .Field("vectorPosition", &M::vectorPosition,
                "Target position; with transformPosition set, an offset added to that object's position.")
+        .Unit("world units")
         .Field("time", &M::time, "The time in seconds the animation will take to complete.")
+        .Unit("seconds")
         .Field("space", &M::space, kSpaceHelp)
         .Field("updateCall", &M::updateCall, kUpdateCallHelp)
+        .Section("LookAt")
         .Field("orientToPath", &M::orientToPath, "Turn the object toward its direction of travel.")
         .Field("lookAtObject", &M::lookAtObject, "Object to look at.")
         .Field("lookAtVector", &M::lookAtVector, "Position to look at, used when lookAtObject is none.")
+        .Unit("world units")
         .Field("lookTime", &M::lookTime,
                "The time in seconds the object will take to look at either the Look At Target or Orient To Path. 0 "
                "by default")
+        .Unit("seconds")
         .Field("axis", &M::axis, "Restricts rotation to the supplied axis only.");
 
     using R = TweenRotateUpdate2;
@@ -100,7 +105,9 @@ void RegisterTweenActions(platform::Registry& registry) {
         .Field("transformRotation", &R::transformRotation, "Rotate to a transform rotation.")
         .Field("vectorRotation", &R::vectorRotation,
                "Target Euler angles in degrees; with transformRotation set, an offset added to that object's angles.")
+        .Unit("degrees")
         .Field("time", &R::time, "The time in seconds the animation will take to complete.")
+        .Unit("seconds")
         .Field("space", &R::space, kSpaceHelp)
         .Field("updateCall", &R::updateCall, kUpdateCallHelp);
 
@@ -108,14 +115,20 @@ void RegisterTweenActions(platform::Registry& registry) {
     platform::RegisterAction<C>(registry, "TweenControls")
         .Category(kControlsCategory)
         .Description("Control Panel for all or by ID ")
+        .Section("Controls Setup")
         .Field("tagType", &C::tagType, "Which tweens the controls reach: All, ByTagId, ById or BySceneNodeId.")
+        .Section("Tween ID")
         .Field("tag", &C::tag, "Use Tag as ID")
+        .Title("Tag ID")
         .Field("orInputID", &C::orInputID, "Input ID: the id text for ById.")
+        .Title("Input ID")
         .Field("sceneNode", &C::sceneNode, "The object used as id or target for BySceneNodeId.")
+        .Section("Controls")
         .Field("setComplete", &C::setComplete,
                "Sends a tween to its end position (has no effect with tweens that have infinite loops).")
         .Field("goToTime", &C::goToTime,
                "Time position to reach (if higher than the whole tween duration the tween will simply reach its end).")
+        .Unit("seconds")
         .Field("setFlip", &C::setFlip,
                "Flips the direction of a tween (backwards if it was going forward or viceversa).")
         .Field("play", &C::play, "Play tween.")
@@ -126,7 +139,7 @@ void RegisterTweenActions(platform::Registry& registry) {
         .Field("forward", &C::forward, "Play Forward tween.")
         .Field("backwards", &C::backwards, "Play Backwards tween.")
         .Field("resetOnExit", &C::resetOnExit, "Reset all values on exit")
-        .State("descriptionArea", &C::descriptionArea);
+        .State("descriptionArea", &C::descriptionArea, "Read-only note the editor shows as the action's description.");
 }
 
 } // namespace game

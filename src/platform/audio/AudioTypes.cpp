@@ -13,6 +13,7 @@ void RegisterAudioTypes(Registry& registry) {
         .Description("Settings of the shared music player; dumps show its state.")
         .Field("defaultFadeLength", &MusicPlayerSettings::defaultFadeLength,
                "Seconds the player fades over when no fade length is given.")
+        .Unit("seconds")
         .Field("useDevice", &MusicPlayerSettings::useDevice,
                "Play through the sound device (the simulated output when there is none).")
         .Property<std::string>("state", [player](const MusicPlayerSettings& s) {

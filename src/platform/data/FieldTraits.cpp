@@ -55,13 +55,19 @@ void FieldTraits<int32_t>::Load(const json& j, int32_t& out, LoadContext& ctx, c
 }
 
 void FieldTraits<Color>::Load(const json& j, Color& out, LoadContext& ctx, const std::string& p) {
-    if (j.is_array() && j.size() == 3) {
-        float v[3];
-        if (ReadFloats(j, v, 3, ctx, p)) out = {v[0], v[1], v[2], 1.0f};
+    const size_t n = j.is_array() && j.size() == 3 ? 3 : 4;
+    float v[4] = {0, 0, 0, 1};
+    if (!ReadFloats(j, v, n, ctx, p)) {
         return;
     }
-    float v[4];
-    if (ReadFloats(j, v, 4, ctx, p)) out = {v[0], v[1], v[2], v[3]};
+    out = {v[0], v[1], v[2], v[3]};
+    // A 0-255 colour loads and renders as plain white: say so rather than let it pass silently.
+    for (size_t i = 0; i < n; ++i) {
+        if (v[i] < 0.0f || v[i] > 1.0f) {
+            ctx.Warning(LoadContext::Child(p, i), "colour component " + FormatGeneral(v[i]) +
+                                                      " is outside 0 to 1 (components run from 0 to 1, not 0 to 255)");
+        }
+    }
 }
 
 void FieldTraits<std::shared_ptr<Sprite>>::Load(const json& j, std::shared_ptr<Sprite>& out, LoadContext& ctx,

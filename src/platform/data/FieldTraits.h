@@ -17,6 +17,7 @@
 #include "platform/data/FieldTraitsFwd.h"
 #include "platform/data/LoadContext.h"
 #include "platform/math/Color.h"
+#include "platform/math/NearestName.h"
 #include "platform/math/Rect.h"
 #include "platform/math/TextFormat.h"
 #include "platform/math/Vector2.h"
@@ -136,7 +137,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return;
                 }
             }
-            ctx.Error(p, "unknown value \"" + j.get<std::string>() + "\", expected " + TypeName().substr(5));
+            ctx.Error(p, "unknown value \"" + j.get<std::string>() + "\", expected " + TypeName().substr(5) +
+                             DidYouMean(j.get<std::string>(), EnumValues()));
             return;
         }
         int32_t raw = 0;
@@ -146,6 +148,13 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             return;
         }
         ctx.Error(p, "expected a name or an integer, got " + DescribeJsonType(j));
+    }
+    static std::vector<std::string> EnumValues() {
+        std::vector<std::string> names;
+        for (const auto& [value, name] : EnumInfo<E>::Values()) {
+            names.emplace_back(name);
+        }
+        return names;
     }
     static json Dump(E v) {
         for (const auto& [value, name] : EnumInfo<E>::Values()) {

@@ -16,6 +16,11 @@ LoadContext::LoadContext(std::string file, fs::path folder, Scene& scene, const 
 
 void LoadContext::Error(const std::string& pointer, std::string message) {
     diagnostics_.push_back({file_, pointer, std::move(message)});
+    ++errorCount_;
+}
+
+void LoadContext::Warning(const std::string& pointer, std::string message) {
+    diagnostics_.push_back({file_, pointer, std::move(message), Severity::Warning});
 }
 
 void LoadContext::RunDeferred() {

@@ -32,8 +32,12 @@ public:
     AssetCache& GetAssets() { return assets_; }
 
     void Error(const std::string& pointer, std::string message);
+    /// Something odd that still loads (reported by `check`, which then exits 0).
+    void Warning(const std::string& pointer, std::string message);
+    /// Errors and warnings, in file order.
     const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics_; }
-    bool HasErrors() const { return !diagnostics_.empty(); }
+    size_t ErrorCount() const { return errorCount_; }
+    bool HasErrors() const { return errorCount_ != 0; }
 
     /// Runs `work` once every object of the file exists (reference resolution).
     void Defer(std::function<void()> work) { deferred_.push_back(std::move(work)); }
@@ -59,6 +63,7 @@ private:
     const Registry* registry_;
     AssetCache assets_;
     std::vector<Diagnostic> diagnostics_;
+    size_t errorCount_ = 0;
     std::vector<std::function<void()>> deferred_;
 };
 

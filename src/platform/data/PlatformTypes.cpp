@@ -16,10 +16,15 @@ void RegisterPlatformTypes(Registry& registry) {
         .Description("Renders the scene's sprites into its viewport of the screen.")
         .Field("orthographic", &Camera::orthographic, "Orthographic instead of perspective projection.")
         .Field("orthographicSize", &Camera::orthographicSize, "Half the view height in world units.")
+        .Unit("world units")
         .Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees.")
+        .Unit("degrees")
         .Field("nearClipPlane", &Camera::nearClipPlane, "Near clip distance.")
+        .Unit("world units")
         .Field("farClipPlane", &Camera::farClipPlane, "Far clip distance.")
+        .Unit("world units")
         .Field("rect", &Camera::rect, "Viewport as fractions of the screen [x, y, width, height].")
+        .Unit("fractions of the screen")
         .Field("depth", &Camera::depth, "Cameras render in increasing depth.")
         .Field("backgroundColor", &Camera::backgroundColor, "Colour the viewport is cleared to.")
         .Property<bool>("hasProjectionOverride", [](const Camera& c) { return c.HasProjectionOverride(); }, nullptr)
@@ -46,6 +51,7 @@ void RegisterPlatformTypes(Registry& registry) {
         .Category("Physics")
         .Description("A 3D rigid body whose velocity moves its object in the fixed steps.")
         .Field("velocity", &Rigidbody::velocity, "World units per second.")
+        .Unit("world units per second")
         .Field("isKinematic", &Rigidbody::isKinematic, "Not moved by its velocity.");
 
     RegisterComponent<Animator>(registry, "Animator")
@@ -53,6 +59,7 @@ void RegisterPlatformTypes(Registry& registry) {
         .Description("Steps the sprite renderer's sprite through its frames while enabled.")
         .Field("frames", &Animator::frames, "Sprites shown in turn.")
         .Field("framesPerSecond", &Animator::framesPerSecond, "Frames per second of game time.")
+        .Unit("frames per second")
         .Property<int32_t>("frameIndex", [](const Animator& a) { return a.GetFrameIndex(); }, nullptr);
 }
 

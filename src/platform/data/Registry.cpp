@@ -23,6 +23,35 @@ const EntryPoint* TypeInfo::FindEntryPoint(const std::string& entryPoint) const 
     return nullptr;
 }
 
+std::vector<std::string> TypeInfo::SettableNames() const {
+    std::vector<std::string> names;
+    for (const auto& f : fields) {
+        if (f.load) {
+            names.push_back(f.name);
+        }
+    }
+    names.insert(names.end(), customKeys.begin(), customKeys.end());
+    return names;
+}
+
+std::vector<std::string> TypeInfo::EntryPointNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : entryPoints) {
+        names.push_back(e.name);
+    }
+    return names;
+}
+
+std::vector<std::string> Registry::Names(TypeKind kind) const {
+    std::vector<std::string> names;
+    for (const auto& t : types_) {
+        if (t->kind == kind) {
+            names.push_back(t->name);
+        }
+    }
+    return names;
+}
+
 TypeInfo& Registry::Add(TypeInfo info) {
     if (byName_.count(info.name)) {
         // A programmer mistake (a type registered twice), not bad data: stop before files load ambiguously.

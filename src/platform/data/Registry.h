@@ -30,6 +30,9 @@ struct FieldInfo {
     bool state = false;     ///< internal state: shown by dumps, not settable from files
     bool required = false;  ///< `check` reports it when a file leaves it out
     std::string section;    ///< a heading the field list shows above this field (empty: none)
+    std::string title;      ///< the editor's label when it is not the name (empty: the name)
+    std::string unit;       ///< unit of the value where it has one ("seconds", "degrees", "world units", ...)
+    std::vector<std::string> enumValues;  ///< names an enumeration field accepts (empty for other kinds)
     std::function<void(const json&, void* object, LoadContext&, const std::string& pointer)> load;
     std::function<json(const void* object)> dump;
     /// Set for field types that can be left without a value (action parameters, arrays): true when the
@@ -68,6 +71,9 @@ struct TypeInfo {
 
     const FieldInfo* FindField(const std::string& field) const;
     const EntryPoint* FindEntryPoint(const std::string& entryPoint) const;
+    /// Names a file may set: fields that are not internal state, and the custom keys.
+    std::vector<std::string> SettableNames() const;
+    std::vector<std::string> EntryPointNames() const;
 };
 
 class Registry {
@@ -76,6 +82,8 @@ public:
     const TypeInfo* Find(const std::string& name) const;
     const TypeInfo* FindByType(std::type_index type) const;
     const std::vector<std::unique_ptr<TypeInfo>>& GetTypes() const { return types_; }
+    /// Every registered name of that kind, in registration order (for "did you mean" hints).
+    std::vector<std::string> Names(TypeKind kind) const;
 
     /// A top-level key of scene files handled by a module (for example "physics2d").
     using SceneSetting = std::function<void(const json&, Scene&, LoadContext&, const std::string& pointer)>;
@@ -123,8 +131,21 @@ public:
         if constexpr (requires(const M& m) { FieldTraits<M>::IsUnset(m); }) {
             f.isUnset = [member](const void* obj) { return FieldTraits<M>::IsUnset(static_cast<const T*>(obj)->*member); };
         }
+        if constexpr (requires { FieldTraits<M>::EnumValues(); }) {
+            f.enumValues = FieldTraits<M>::EnumValues();
+        }
         f.section = std::exchange(pendingSection_, {});
         info_->fields.push_back(std::move(f));
+        return *this;
+    }
+    /// The unit of the field listed last.
+    TypeBuilder& Unit(std::string unit) {
+        info_->fields.back().unit = std::move(unit);
+        return *this;
+    }
+    /// The editor's label of the field listed last, where it differs from the name.
+    TypeBuilder& Title(std::string title) {
+        info_->fields.back().title = std::move(title);
         return *this;
     }
     template <class M, class C>
@@ -132,8 +153,8 @@ public:
         return Field(name, member, std::move(help), true);
     }
     template <class M, class C>
-    TypeBuilder& State(const std::string& name, M C::*member) {
-        Field(name, member);
+    TypeBuilder& State(const std::string& name, M C::*member, std::string help = {}) {
+        Field(name, member, std::move(help));
         info_->fields.back().state = true;
         info_->fields.back().load = nullptr;
         return *this;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -35,7 +36,8 @@ void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const s
     const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* info = ctx.GetRegistry().Find(typeName);
     if (!info || info->kind != TypeKind::Component) {
-        ctx.Error(LoadContext::Child(p, "type"), "unknown component type \"" + typeName + "\"");
+        ctx.Error(LoadContext::Child(p, "type"), "unknown component type \"" + typeName + "\"" +
+                                                     DidYouMean(typeName, ctx.GetRegistry().Names(TypeKind::Component)));
         return;
     }
     void* typed = info->addComponent(object);
@@ -61,7 +63,7 @@ void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const s
         }
         const FieldInfo* field = info->FindField(key);
         if (!field) {
-            ctx.Error(kp, "unknown field \"" + key + "\" of " + typeName);
+            ctx.Error(kp, "unknown field \"" + key + "\" of " + typeName + DidYouMean(key, info->SettableNames()));
         } else if (!field->load) {
             ctx.Error(kp, "\"" + key + "\" of " + typeName + " is internal state and cannot be set");
         } else {
@@ -245,7 +247,7 @@ SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, 
     }
     ctx.RunDeferred();
     result.diagnostics = ctx.GetDiagnostics();
-    if (!result.diagnostics.empty()) {
+    if (ctx.HasErrors()) {
         return result;
     }
     if (settings.hasDisplay) {
@@ -281,7 +283,11 @@ void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry) 
     engine.SetSceneFactory([&registry](Engine& e, const std::string& path) -> std::unique_ptr<Scene> {
         SceneLoadResult r = Load(e, registry, path);
         for (const auto& d : r.diagnostics) {
-            e.GetLog().Error(d.ToString());
+            if (d.severity == Severity::Warning) {
+                e.GetLog().Warning(d.ToString());
+            } else {
+                e.GetLog().Error(d.ToString());
+            }
         }
         return std::move(r.scene);
     });

@@ -15,8 +15,8 @@ namespace platform {
 class Engine;
 
 struct SceneLoadResult {
-    std::unique_ptr<Scene> scene;          ///< nullptr when there were problems
-    std::vector<Diagnostic> diagnostics;   ///< every problem found, in file order
+    std::unique_ptr<Scene> scene;          ///< nullptr when there were errors (warnings alone still load)
+    std::vector<Diagnostic> diagnostics;   ///< every problem found, errors and warnings, in file order
 };
 
 class SceneLoader {

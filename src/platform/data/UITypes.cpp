@@ -11,7 +11,8 @@ void RegisterUITypes(Registry& registry) {
         .Description("User-interface text shown on its object.")
         .Field("text", &UIText::text, "The text shown.")
         .Field("color", &UIText::color, "Text colour.")
-        .Field("fontSize", &UIText::fontSize, "Size in screen pixels.");
+        .Field("fontSize", &UIText::fontSize, "Size in screen pixels.")
+        .Unit("screen pixels");
 }
 
 } // namespace platform

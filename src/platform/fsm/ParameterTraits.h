@@ -56,10 +56,10 @@ struct FieldTraits<ValueParameter<T>> {
                                    ctx, p)) {
             return;
         }
-        const size_t before = ctx.GetDiagnostics().size();
+        const size_t before = ctx.ErrorCount();
         T value = out.GetConstant();
         FieldTraits<T>::Load(j, value, ctx, p);
-        if (ctx.GetDiagnostics().size() == before) {
+        if (ctx.ErrorCount() == before) {
             out.SetConstant(std::move(value));
         }
     }
@@ -70,6 +70,11 @@ struct FieldTraits<ValueParameter<T>> {
         return fsmdetail::DumpBinding(v);
     }
     static bool IsUnset(const ValueParameter<T>& v) { return v.IsNone(); }
+    static std::vector<std::string> EnumValues()
+        requires requires { FieldTraits<T>::EnumValues(); }
+    {
+        return FieldTraits<T>::EnumValues();
+    }
 };
 
 template <class T>
@@ -88,6 +93,11 @@ struct FieldTraits<VariableParameter<T>> {
     }
     static json Dump(const VariableParameter<T>& v) { return fsmdetail::DumpBinding(v); }
     static bool IsUnset(const VariableParameter<T>& v) { return v.IsNone(); }
+    static std::vector<std::string> EnumValues()
+        requires requires { FieldTraits<T>::EnumValues(); }
+    {
+        return FieldTraits<T>::EnumValues();
+    }
 };
 
 namespace fsmdetail {

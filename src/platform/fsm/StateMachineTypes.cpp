@@ -7,6 +7,7 @@
 #include "platform/fsm/ParameterTraits.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/fsm/VariableJson.h"
+#include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -128,7 +129,8 @@ void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string
     const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* info = ctx.GetRegistry().Find(typeName);
     if (!info || info->kind != TypeKind::Action) {
-        ctx.Error(LoadContext::Child(p, "type"), "unknown action \"" + typeName + "\"");
+        ctx.Error(LoadContext::Child(p, "type"), "unknown action \"" + typeName + "\"" +
+                                                     DidYouMean(typeName, ctx.GetRegistry().Names(TypeKind::Action)));
         return;
     }
     Action& action = state.AddAction(info->createAction());
@@ -140,7 +142,7 @@ void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string
         const std::string kp = LoadContext::Child(p, key);
         const FieldInfo* field = info->FindField(key);
         if (!field) {
-            ctx.Error(kp, "unknown parameter \"" + key + "\" of " + typeName);
+            ctx.Error(kp, "unknown parameter \"" + key + "\" of " + typeName + DidYouMean(key, info->SettableNames()));
         } else if (!field->load) {
             ctx.Error(kp, "\"" + key + "\" of " + typeName + " is internal state and cannot be set");
         } else {

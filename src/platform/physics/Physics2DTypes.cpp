@@ -88,7 +88,9 @@ void CheckAfterLoad(TypeBuilder<T>& b, Extra extra) {
 template <class T>
 void CommonColliderFields(TypeBuilder<T>& b) {
     b.Field("offset", &Collider2D::offset, "Shape offset in the object's local space.")
+        .Unit("local units")
         .Field("density", &Collider2D::density, "Mass per square world unit (below 0.0001 counts as 0).")
+        .Unit("mass per square world unit")
         .Field("friction", &Collider2D::friction, "Friction coefficient, 0 or more.")
         .Field("bounciness", &Collider2D::bounciness, "Restitution: 0 does not bounce, 1 bounces back fully.");
 }
@@ -101,7 +103,8 @@ void RegisterPhysics2DTypes(Registry& registry) {
     auto box = ColliderType<BoxCollider2D>(registry, BoxCollider2D::kTypeName,
                                            "A rectangular 2D collider; static unless a Rigidbody2D is on its object "
                                            "or an ancestor.");
-    box.Field("size", &BoxCollider2D::size, "Width and height in local units.");
+    box.Field("size", &BoxCollider2D::size, "Width and height in local units.")
+        .Unit("local units");
     CommonColliderFields(box);
     CheckAfterLoad(box, [](const BoxCollider2D& c, LoadContext& ctx, const std::string& p) {
         if (!(c.size.x >= 0 && c.size.y >= 0) || !FiniteVector(c.size)) {
@@ -112,7 +115,8 @@ void RegisterPhysics2DTypes(Registry& registry) {
     auto circle = ColliderType<CircleCollider2D>(registry, CircleCollider2D::kTypeName,
                                                  "A circular 2D collider; static unless a Rigidbody2D is on its "
                                                  "object or an ancestor.");
-    circle.Field("radius", &CircleCollider2D::radius, "Radius in local units (scaled by the larger axis scale).");
+    circle.Field("radius", &CircleCollider2D::radius, "Radius in local units (scaled by the larger axis scale).")
+        .Unit("local units");
     CommonColliderFields(circle);
     CheckAfterLoad(circle, [](const CircleCollider2D& c, LoadContext& ctx, const std::string& p) {
         if (!(c.radius >= 0) || !std::isfinite(c.radius)) {
@@ -122,7 +126,8 @@ void RegisterPhysics2DTypes(Registry& registry) {
 
     auto edge = ColliderType<EdgeCollider2D>(registry, EdgeCollider2D::kTypeName,
                                              "An open poly-line 2D collider, solid on both sides.");
-    edge.Field("points", &EdgeCollider2D::points, "At least two points in local units.");
+    edge.Field("points", &EdgeCollider2D::points, "At least two points in local units.")
+        .Unit("local units");
     CommonColliderFields(edge);
     CheckAfterLoad(edge, [](const EdgeCollider2D& c, LoadContext& ctx, const std::string& p) {
         CheckPoints(c.points, 2, ctx, LoadContext::Child(p, "points"));
@@ -130,7 +135,8 @@ void RegisterPhysics2DTypes(Registry& registry) {
 
     auto polygon = ColliderType<PolygonCollider2D>(registry, PolygonCollider2D::kTypeName,
                                                    "A simple polygon 2D collider, convex or not.");
-    polygon.Field("points", &PolygonCollider2D::points, "At least three corners in order, in local units.");
+    polygon.Field("points", &PolygonCollider2D::points, "At least three corners in order, in local units.")
+        .Unit("local units");
     CommonColliderFields(polygon);
     CheckAfterLoad(polygon, [](const PolygonCollider2D& c, LoadContext& ctx, const std::string& p) {
         CheckPoints(c.points, 3, ctx, LoadContext::Child(p, "points"));
@@ -147,9 +153,11 @@ void RegisterPhysics2DTypes(Registry& registry) {
         .Property<Vector2>(
             "velocity", [](const Rigidbody2D& r) { return r.GetVelocity(); },
             [](Rigidbody2D& r, const Vector2& v) { r.SetVelocity(v); }, "World units per second.")
+        .Unit("world units per second")
         .Property<float>(
             "angularVelocity", [](const Rigidbody2D& r) { return r.GetAngularVelocity(); },
             [](Rigidbody2D& r, const float& v) { r.SetAngularVelocity(v); }, "Degrees per second, counter-clockwise.")
+        .Unit("degrees per second")
         .Field("gravityScale", &Rigidbody2D::gravityScale, "Multiplies the world's gravity for this body.")
         .Field("linearDrag", &Rigidbody2D::linearDrag, "Linear damping, 0 or more.")
         .Field("angularDrag", &Rigidbody2D::angularDrag, "Angular damping, 0 or more.")

@@ -9,15 +9,26 @@ class Display {
 public:
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
-    /// Sizes below 0 are taken as 0.
+    /// Sizes below 0 are taken as 0. Ignored once the size is fixed.
     void SetSize(int32_t width, int32_t height) {
-        width_ = width > 0 ? width : 0;
-        height_ = height > 0 ? height : 0;
+        if (!fixed_) {
+            width_ = width > 0 ? width : 0;
+            height_ = height > 0 ? height : 0;
+        }
     }
+    /// A size chosen from outside (the runner's --display): it holds from now on, whatever later scene loads
+    /// ask for.
+    void FixSize(int32_t width, int32_t height) {
+        fixed_ = false;
+        SetSize(width, height);
+        fixed_ = true;
+    }
+    bool IsFixed() const { return fixed_; }
 
 private:
     int32_t width_ = 320;
     int32_t height_ = 180;
+    bool fixed_ = false;
 };
 
 } // namespace platform

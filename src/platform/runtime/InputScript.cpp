@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
 
@@ -97,7 +98,8 @@ std::string InputScript::Parse(const std::string& text, const std::string& file,
             c.argument = target;
             c.object = object;
         } else {
-            problem(lineNumber, "unknown command \"" + verb + "\" (expected key, load or call)");
+            problem(lineNumber, "unknown command \"" + verb + "\" (expected key, load or call)" +
+                                    DidYouMean(verb, {"key", "load", "call"}));
             continue;
         }
         commands_.push_back(std::move(c));

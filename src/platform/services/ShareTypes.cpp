@@ -14,6 +14,7 @@ void RegisterShareTypes(Registry& registry) {
         .Description("Makes the share service answer every share request after some frames (demos, tests).")
         .Field("destinations", &ShareSimulation::destinations, "Where the video goes; empty: the dialog is cancelled.")
         .Field("answerAfterFrames", &ShareSimulation::answerAfterFrames, "Engine frames between request and answer.")
+        .Unit("frames")
         .Field("answerWithoutList", &ShareSimulation::answerWithoutList, "Answer with no list of destinations at all.")
         .Property<int32_t>("requestCount", [](const ShareSimulation& s) {
             auto* sim = dynamic_cast<SimulatedShareService*>(s.GetEngine().GetServices().Find<ShareService>());

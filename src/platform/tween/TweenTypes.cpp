@@ -55,7 +55,9 @@ void RegisterTweenTypes(Registry& registry) {
         .Field("kind", &T::kind, "What is animated: the target's position, Euler angles, scale, a number, or the "
                                  "alpha of its SpriteRenderer.")
         .Field("duration", &T::duration, "Seconds per loop.")
+        .Unit("seconds")
         .Field("delay", &T::delay, "Seconds waited before the first loop.")
+        .Unit("seconds")
         .Field("loops", &T::loops, "Number of loops; -1 repeats forever.")
         .Field("loopType", &T::loopType, "restart: every loop from start to end; yoyo: back and forth.")
         .Field("ease", &T::ease, "Easing curve of each loop.")

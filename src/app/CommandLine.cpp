@@ -1,0 +1,121 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <regex>
+
+#include "app/Runner.h"
+
+#ifndef SHMUP_VERSION
+#define SHMUP_VERSION "unknown"
+#endif
+
+namespace app {
+
+namespace {
+
+// CLI11's own range checks print the type's bounds (a 309-digit number for a double); these say it plainly.
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long n = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc() && end == text.data() + text.size() && n < 0) {
+                return "must be 0 or more, got " + text;
+            }
+            if (ec != std::errc() || end != text.data() + text.size() || n > 2147483647) {
+                return "must be a whole number from 0 to 2147483647, got " + text;
+            }
+            return {};
+        },
+        "FRAMES");
+}
+
+CLI::Validator Seconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v)) {
+                return "must be a number of seconds, got " + text;
+            }
+            if (!(v > 0)) {
+                return "must be greater than 0, got " + text;
+            }
+            return {};
+        },
+        "SECONDS");
+}
+
+} // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool terminal) {
+    CLI::App cli{"Runs and checks scenes of the game."};
+    cli.name("shmup");
+    cli.require_subcommand(0, 1);
+    cli.set_version_flag("--version", std::string("shmup ") + SHMUP_VERSION);
+
+    RunOptions run;
+    std::string display;
+    auto* runCmd = cli.add_subcommand("run", "Run a scene (headless unless --window)");
+    runCmd->add_option("scene", run.scene, "Scene file")->required();
+    auto* framesOpt = runCmd
+                          ->add_option("--frames", run.frames,
+                                       "Frames to run (with --window, 0 or none: until it closes)")
+                          ->check(FrameCount())
+                          ->capture_default_str();
+    runCmd->add_option("--dt", run.dt, "Seconds per frame (headless; a window uses the wall clock)")
+        ->check(Seconds())
+        ->default_str("0.01666667 (1/60)");
+    runCmd->add_option("--display", display, "Display size WxH, overriding the scene's and every scene it loads");
+    runCmd->add_option("--out", run.outDir, "Folder for capture files and the final frame")->capture_default_str();
+    runCmd->add_option("--dump", run.dumpFile, "Write the final state as JSON to this file");
+    runCmd->add_option("--input", run.inputFile, "Scripted key presses and scene loads by frame (docs/input-and-window.md)");
+    runCmd->add_flag("--save-frames", run.saveFrames, "Also write every frame to OUT/frames/");
+    runCmd->add_flag("--window", run.window, "Show the game in a window");
+    runCmd->add_flag("--strict", run.strict, "Exit with status 1 when any error line was logged during the run");
+
+    std::string checkScene;
+    auto* checkCmd = cli.add_subcommand("check", "Validate a scene without running it");
+    checkCmd->add_option("scene", checkScene, "Scene file")->required();
+
+    ListTypesOptions list;
+    auto* listCmd = cli.add_subcommand("list-types", "List every component and action type with its fields");
+    listCmd->add_option("type", list.type, "Only this type");
+    listCmd->add_flag("--json", list.json, "Machine-readable output");
+    bool listFlag = false;
+    cli.add_flag("--list-types", listFlag, "Same as list-types");
+
+    try {
+        cli.parse(argc, argv);
+        if (!*runCmd && !*checkCmd && !*listCmd && !listFlag) {
+            throw CLI::RequiredError("A command (run, check or list-types)");
+        }
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e, out, err);
+        return code == 0 ? 0 : 2;
+    }
+    if (*runCmd) {
+        if (!display.empty()) {
+            std::smatch m;
+            if (!std::regex_match(display, m, std::regex(R"((\d{1,5})x(\d{1,5}))"))) {
+                err << "--display: expected WxH, for example 320x180\n";
+                return 2;
+            }
+            run.display = std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+        }
+        if (run.window && framesOpt->count() == 0) {
+            run.frames = 0;
+        }
+        run.progress = terminal;
+        return RunScene(run, out, err);
+    }
+    if (*checkCmd) {
+        return CheckScene(checkScene, out, err);
+    }
+    return ListTypes(list, out, err);
+}
+
+} // namespace app

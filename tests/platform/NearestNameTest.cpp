@@ -1,0 +1,36 @@
+#include "platform/math/NearestName.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/InputScript.h"
+
+TEST(NearestName, NamesOnlyCandidatesThatAreReasonablyClose) {
+    const std::vector<std::string> names{"SpriteRenderer", "Camera", "Rotate", "Animator", "TweenMoveUpdate2"};
+    struct Case {
+        const char* wrong;
+        const char* nearest;
+    };
+    const Case cases[] = {
+        {"SpriteRender", "SpriteRenderer"},  // two letters left out of fourteen
+        {"spriterenderer", "SpriteRenderer"}, // letter case does not count
+        {"Cmaera", "Camera"},                // a swap of neighbours is one edit
+        {"Rotat", "Rotate"},
+        {"TweenMoveUpdate", "TweenMoveUpdate2"},
+        {"Nope", ""},                        // nothing close
+        {"Rot", ""},                         // one allowed edit, three needed
+        {"Camera", ""},                      // the name itself is no hint
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::NearestName(c.wrong, names), c.nearest) << c.wrong;
+    }
+    EXPECT_EQ(platform::DidYouMean("Camra", names), "; did you mean Camera?");
+    EXPECT_EQ(platform::DidYouMean("Xyz", names), "");
+}
+
+TEST(NearestName, InputScriptCommandsGetAHint) {
+    platform::InputScript script;
+    EXPECT_EQ(script.Parse("5 lod next.json\n6 press 9\n", "s.input", "."),
+              "s.input:1: unknown command \"lod\" (expected key, load or call); did you mean load?\n"
+              "s.input:2: unknown command \"press\" (expected key, load or call)");
+}
