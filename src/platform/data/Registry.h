@@ -54,6 +54,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<EntryPoint> entryPoints;
     std::type_index type = typeid(void);
+    /// Components: behaviours of lower order run earlier in every per-frame phase (Engine::SetExecutionOrder).
+    int32_t executionOrder = 0;
 
     /// Components: adds one to an object and returns it as the registered type (void* of T*).
     std::function<void*(SceneObject&)> addComponent;
@@ -103,6 +105,11 @@ public:
     }
     TypeBuilder& Description(std::string d) {
         info_->description = std::move(d);
+        return *this;
+    }
+    /// Components: where the type's behaviours run in each per-frame phase; lower is earlier, default 0.
+    TypeBuilder& ExecutionOrder(int32_t order) {
+        info_->executionOrder = order;
         return *this;
     }
     /// A heading for the fields that follow; it is shown above the next field listed.

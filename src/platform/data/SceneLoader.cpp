@@ -215,6 +215,11 @@ SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, 
         result.diagnostics.push_back({file, "", "a scene file holds one JSON object"});
         return result;
     }
+    for (const auto& type : registry.GetTypes()) {
+        if (type->kind == TypeKind::Component) {
+            engine.SetExecutionOrder(type->type, type->executionOrder);
+        }
+    }
     std::string sceneName = fs::path(file).stem().string();
     auto scene = std::make_unique<Scene>(engine, sceneName);
     scene->SetFolder(folder);
