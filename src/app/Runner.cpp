@@ -107,6 +107,10 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         PrintDiagnostics(loaded.diagnostics, err);
         return 2;
     }
+    // Warnings only: the run goes on, and they are logged like those of later scene loads.
+    for (const auto& d : loaded.diagnostics) {
+        engine.GetLog().Warning(d.Text());
+    }
     if (o.display) {
         engine.GetDisplay().SetSize(o.display->first, o.display->second);
     }
@@ -199,10 +203,19 @@ int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
     Engine engine;
     platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, scene);
+    PrintDiagnostics(loaded.diagnostics, err);
+    const auto errors = static_cast<size_t>(std::count_if(loaded.diagnostics.begin(), loaded.diagnostics.end(),
+                                                          [](const platform::Diagnostic& d) { return d.IsError(); }));
+    const size_t warnings = loaded.diagnostics.size() - errors;
+    const std::string warningCount =
+        warnings == 0 ? "" : std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
     if (!loaded.scene) {
-        PrintDiagnostics(loaded.diagnostics, err);
-        err << loaded.diagnostics.size() << (loaded.diagnostics.size() == 1 ? " problem" : " problems") << " found\n";
+        err << errors << (errors == 1 ? " problem" : " problems") << " found"
+            << (warnings == 0 ? "" : ", and " + warningCount) << "\n";
         return 2;
+    }
+    if (warnings > 0) {
+        err << warningCount << "\n";
     }
     out << scene << ": ok\n";
     return 0;
@@ -230,7 +243,7 @@ int ListTypes(std::ostream& out) {
                 out << "  [" << f.section << "]\n";
             }
             out << "  " << f.name << ": " << f.typeName;
-            if (f.required) out << ", required";
+            if (f.required) out << ", required" << (f.fallback.empty() ? "" : " (unset: " + f.fallback + ")");
             if (f.state) out << ", internal state";
             if (!f.help.empty()) out << " - " << f.help;
             out << "\n";

@@ -1,5 +1,7 @@
 #include "platform/data/LoadContext.h"
 
+#include <algorithm>
+
 #include "platform/render/PngFile.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
@@ -16,6 +18,14 @@ LoadContext::LoadContext(std::string file, fs::path folder, Scene& scene, const 
 
 void LoadContext::Error(const std::string& pointer, std::string message) {
     diagnostics_.push_back({file_, pointer, std::move(message)});
+}
+
+void LoadContext::Warning(const std::string& pointer, std::string message) {
+    diagnostics_.push_back({file_, pointer, std::move(message), Severity::Warning});
+}
+
+bool LoadContext::HasErrors() const {
+    return std::any_of(diagnostics_.begin(), diagnostics_.end(), [](const Diagnostic& d) { return d.IsError(); });
 }
 
 void LoadContext::RunDeferred() {

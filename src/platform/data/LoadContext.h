@@ -33,8 +33,11 @@ public:
     AssetCache& GetAssets() { return assets_; }
 
     void Error(const std::string& pointer, std::string message);
+    /// Something the runtime handles by a defined fallback: reported, but the file is still accepted.
+    void Warning(const std::string& pointer, std::string message);
+    /// Errors and warnings, in the order found.
     const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics_; }
-    bool HasErrors() const { return !diagnostics_.empty(); }
+    bool HasErrors() const;
 
     /// Runs `work` once every object of the file exists (reference resolution).
     void Defer(std::function<void()> work) { deferred_.push_back(std::move(work)); }

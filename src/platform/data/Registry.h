@@ -31,6 +31,9 @@ struct FieldInfo {
     std::string help;
     bool state = false;     ///< internal state: shown by dumps, not settable from files
     bool required = false;  ///< `check` reports it when a file leaves it out
+    /// For required fields whose runtime has a defined behaviour when they are unset: what then happens (said
+    /// in the report). Non-empty: an unset field is a warning, not an error.
+    std::string fallback;
     std::string section;    ///< a heading the field list shows above this field (empty: none)
     std::function<void(const json&, void* object, LoadContext&, const std::string& pointer)> load;
     std::function<json(const void* object)> dump;
@@ -140,6 +143,13 @@ public:
     TypeBuilder& Required(const std::string& name, M C::*member, std::string help = {}) {
         return Field(name, member, std::move(help), true);
     }
+    /// Makes the field listed last required with a defined fallback: leaving it unset is a warning that says
+    /// `whatHappens` ("the main camera is animated").
+    TypeBuilder& Fallback(std::string whatHappens) {
+        info_->fields.back().required = true;
+        info_->fields.back().fallback = std::move(whatHappens);
+        return *this;
+    }
     template <class M, class C>
     TypeBuilder& State(const std::string& name, M C::*member) {
         Field(name, member);
@@ -180,6 +190,15 @@ private:
     TypeInfo* info_;
     std::string pendingSection_;
 };
+
+/// Reports a required field left unset: an error, or a warning naming the fallback when it has one.
+inline void ReportUnset(LoadContext& ctx, const FieldInfo& field, const std::string& pointer, std::string message) {
+    if (field.fallback.empty()) {
+        ctx.Error(pointer, std::move(message));
+    } else {
+        ctx.Warning(pointer, std::move(message) + "; " + field.fallback);
+    }
+}
 
 /// Registers component type T under `name`.
 template <class T>

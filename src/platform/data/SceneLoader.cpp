@@ -70,7 +70,7 @@ void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const s
     }
     for (const auto& field : info->fields) {
         if (field.required && !j.contains(field.name)) {
-            ctx.Error(p, typeName + " needs \"" + field.name + "\"");
+            ReportUnset(ctx, field, p, typeName + " needs \"" + field.name + "\"");
         }
     }
     if (info->customLoad) {
@@ -250,7 +250,7 @@ SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, 
     }
     ctx.RunDeferred();
     result.diagnostics = ctx.GetDiagnostics();
-    if (!result.diagnostics.empty()) {
+    if (ctx.HasErrors()) {
         return result;
     }
     if (settings.hasDisplay) {
@@ -286,7 +286,11 @@ void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry) 
     engine.SetSceneFactory([&registry](Engine& e, const std::string& path) -> std::unique_ptr<Scene> {
         SceneLoadResult r = Load(e, registry, path);
         for (const auto& d : r.diagnostics) {
-            e.GetLog().Error(d.ToString());
+            if (d.IsError()) {
+                e.GetLog().Error(d.Text());
+            } else {
+                e.GetLog().Warning(d.Text());
+            }
         }
         return std::move(r.scene);
     });
