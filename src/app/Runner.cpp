@@ -209,9 +209,13 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         engine.GetDisplay().FixSize(o.display->first, o.display->second);  // also over later scene loads
     }
     platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, o.scene);
-    PrintDiagnostics(loaded.diagnostics, err);
     if (!loaded.scene) {
+        PrintDiagnostics(loaded.diagnostics, err);
         return 2;
+    }
+    // Warnings only: the run goes on, and they are logged like those of later scene loads.
+    for (const auto& d : loaded.diagnostics) {
+        engine.GetLog().Warning(d.Text());
     }
     platform::InputScript script;
     if (!o.inputFile.empty()) {
@@ -327,7 +331,11 @@ int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err) {
                                         [](const auto& d) { return d.severity == platform::Severity::Warning; });
     if (!loaded.scene) {
         const auto errors = static_cast<std::ptrdiff_t>(loaded.diagnostics.size()) - warnings;
-        err << errors << (errors == 1 ? " problem" : " problems") << " found\n";
+        err << errors << (errors == 1 ? " problem" : " problems") << " found";
+        if (warnings > 0) {
+            err << ", and " << warnings << (warnings == 1 ? " warning" : " warnings");
+        }
+        err << "\n";
         return 2;
     }
     out << scene << ": ok";

@@ -8,6 +8,9 @@ namespace game {
 void RegisterCapture(platform::Registry& registry) {
     platform::RegisterComponent<Fotaro>(registry, "Fotaro")
         .Category("Capture")
+        // Before everything else of the regular phase, so each frame's image and camera sample show the
+        // frame as it was before backgrounds scroll, objects spin and actions run.
+        .ExecutionOrder(Fotaro::kExecutionOrder)
         .Description("Developer capture tool: screenshots and frame sequences for trailers. Remove before a "
                      "release build.")
         .Entry("StartRecording", &Fotaro::StartRecording, "Start a recording.")

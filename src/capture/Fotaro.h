@@ -38,6 +38,10 @@ public:
     /// The single live instance (missing when none lives).
     static platform::Ref<Fotaro> fotaro;
 
+    /// Execution order of the type: the earliest of all, so that the per-frame step captures the frame before
+    /// any other behaviour or action of the regular phase changes it.
+    static constexpr int32_t kExecutionOrder = -1000;
+
     /// Rate the playback time and the engine use when `captureFPS` is below 1.
     static constexpr int32_t kFallbackFPS = 30;
 

@@ -110,3 +110,92 @@ TEST(Runner, InputScriptsCallPublicOperations) {
     EXPECT_NE(err3.str().find("bad2.input:1: bakReplayKit has no operation \"Nope\""), std::string::npos) << err3.str();
     EXPECT_NE(err3.str().find("bad2.input:2: unknown type \"Nothing\""), std::string::npos) << err3.str();
 }
+
+// Required parameters whose runtime has a defined behaviour when they are unset are warnings: `check` lists
+// them and exits 0, `run` logs them and runs. The others stay errors.
+TEST(Runner, RequiredParametersWithADefinedFallbackAreWarnings) {
+    TempDir dir;
+    const auto sceneWith = [](const std::string& extraActions) {
+        return R"({"objects": [
+          {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "orthographic": true}]},
+          {"name": "D", "components": [{"type": "StateMachine", "states": [
+            {"name": "Anim", "actions": [{"type": "CameraAnimateToPerspective", "camera": null, "duration": 0,
+                                          "transitionDoneEvent": "DONE"}],
+             "transitions": {"DONE": "Done"}},
+            {"name": "Done"},
+            {"name": "Unused", "actions": [
+              {"type": "CameraOrthoTrackTargets", "targets": []},
+              {"type": "CutToCamera2"},
+              {"type": "GetTransformDistance"},
+              {"type": "Physics2dIgnoreCollision", "collider2": null},
+              {"type": "AddFsmFloat", "variableName": "x", "addValue": null},
+              {"type": "ApplicationOpenUrl", "url": null},
+              {"type": "TweenMoveUpdate2", "sceneNode": null},
+              {"type": "TweenRotateUpdate2", "sceneNode": null})" +
+               extraActions + "]}]}]}]}";
+    };
+    const std::string scene = dir.Write("warn.json", sceneWith(""));
+    const std::string a = scene + ": /objects/1/components/0/states/";
+    const std::string expected =
+        a + "0/actions/0/camera: warning: CameraAnimateToPerspective: required parameter \"camera\" is not set; the "
+            "main camera is animated\n" +
+        a + "2/actions/0/targets: warning: CameraOrthoTrackTargets: required parameter \"targets\" is not set; with "
+            "no target the camera is left unchanged\n" +
+        a + "2/actions/1/camera: warning: CutToCamera2: required parameter \"camera\" is not set; the action logs "
+            "the error \"Missing sceneNode!\" and stays unfinished\n" +
+        a + "2/actions/2/sceneNode: warning: GetTransformDistance: required parameter \"sceneNode\" is not set; "
+            "nothing is measured or written\n" +
+        a + "2/actions/2/target: warning: GetTransformDistance: required parameter \"target\" is not set; nothing "
+            "is measured or written\n" +
+        a + "2/actions/2/storeResult: warning: GetTransformDistance: required parameter \"storeResult\" is not "
+            "set; nothing is measured or written\n" +
+        a + "2/actions/3/collider1: warning: Physics2dIgnoreCollision: required parameter \"collider1\" is not "
+            "set; the action changes nothing and finishes\n" +
+        a + "2/actions/3/collider2: warning: Physics2dIgnoreCollision: required parameter \"collider2\" is not "
+            "set; the action changes nothing and finishes\n" +
+        a + "2/actions/4/sceneNode: warning: AddFsmFloat: required parameter \"sceneNode\" is not set; nothing "
+            "is added\n" +
+        a + "2/actions/4/addValue: warning: AddFsmFloat: required parameter \"addValue\" is not set; nothing is "
+            "added\n" +
+        a + "2/actions/5/url: warning: ApplicationOpenUrl: required parameter \"url\" is not set; the empty "
+            "address is passed on\n" +
+        a + "2/actions/6/sceneNode: warning: TweenMoveUpdate2: required parameter \"sceneNode\" is not set; the "
+            "action finishes at entry and moves nothing\n" +
+        a + "2/actions/7/sceneNode: warning: TweenRotateUpdate2: required parameter \"sceneNode\" is not set; "
+            "the action finishes at entry and turns nothing\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), expected);
+    EXPECT_EQ(out.str(), scene + ": ok (13 warnings)\n");
+
+    // The run takes the fallbacks: the main camera animated, the machine moved on.
+    app::RunOptions o;
+    o.scene = scene;
+    o.frames = 1;
+    o.outDir = dir / "out";
+    o.dumpFile = dir / "dump.json";
+    std::ostringstream runOut, runErr;
+    ASSERT_EQ(app::RunScene(o, runOut, runErr), 0) << runErr.str();
+    EXPECT_EQ(runErr.str().rfind("warning: " + a + "0/actions/0/camera: CameraAnimateToPerspective: required", 0),
+              0u)
+        << runErr.str();
+    std::ifstream in(o.dumpFile);
+    EXPECT_NE(nlohmann::json::parse(in).dump().find("\"activeState\":\"Done\""), std::string::npos);
+
+    // Without a rule for the unset case, a required parameter is still an error.
+    const std::string bad = dir.Write("bad.json", sceneWith(R"(, {"type": "ScreenTo3dPlanePoint"},
+              {"type": "AnalyticsSendTransaction", "productId": null})"));
+    std::ostringstream badOut, badErr;
+    EXPECT_EQ(app::CheckScene(bad, badOut, badErr), 2);
+    const std::string b = bad + ": /objects/1/components/0/states/2/actions/";
+    EXPECT_NE(badErr.str().find(b + "8/worldPointResult: ScreenTo3dPlanePoint: required parameter "
+                                    "\"worldPointResult\" is not set\n"),
+              std::string::npos)
+        << badErr.str();
+    EXPECT_NE(badErr.str().find(b + "9/productId: AnalyticsSendTransaction: required parameter \"productId\" is "
+                                    "not set\n"),
+              std::string::npos)
+        << badErr.str();
+    EXPECT_NE(badErr.str().find("2 problems found, and 13 warnings\n"), std::string::npos) << badErr.str();
+    EXPECT_TRUE(badOut.str().empty());
+}

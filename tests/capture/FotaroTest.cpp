@@ -427,6 +427,26 @@ TEST_F(FotaroScenario, CameraSamplesFollowTheMainCamera) {
     EXPECT_EQ(text.substr(0, text.find('\n')), "0,CAM,1.5,-2,-10,0,0,90,0");
 }
 
+// The recorder's type runs first in the regular phase: a camera that an object listed before the recorder
+// spins by 3 degrees a frame is sampled as it was before that frame's spin.
+TEST_F(FotaroScenario, CameraSamplesComeBeforeTheFramesSpinWhateverTheSceneOrder) {
+    LoadScene(WriteScene("scene.json", R"({"display": {"width": 8, "height": 6}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "rotation": [0, 0, 28.8],
+         "components": [{"type": "Camera", "orthographic": true}, {"type": "Rotate", "m_RotationSpeed": [0, 0, 90]}]},
+        {"name": "Recorder", "components": [{"type": "Fotaro", "recordAudioEvents": true}]}]})"));
+    engine->GetTime().SetFrameDelta(1.0f / 30.0f);
+    Frame({"9"});  // spins to 31.8 and starts
+    Frame();
+    Frame();
+    Frame({"9"});
+    EXPECT_EQ(ReadFile(kEventLog), "0,CAM,0,0,0,0,0,31.8,0\n"
+                                   "1,CAM,0,0,0,0,0,34.8,0.03333334\n"
+                                   "2,CAM,0,0,0,0,0,37.8,0.06666667\n"
+                                   "3,END,0.1\n"
+                                   "3,SAVEPATH," +
+                                       kFolder);
+}
+
 TEST_F(FotaroScenario, NowStringStampsWithAndWithoutLevelTime) {
     Load("");
     engine->GetTime().SetFrameDelta(12.34f);

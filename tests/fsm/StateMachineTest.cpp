@@ -142,6 +142,52 @@ TEST(StateMachine, EndlessInstantTransitionsStopWithAnError) {
     EXPECT_NE(errors[0].find("more than 100 transitions in a row"), std::string::npos) << errors[0];
 }
 
+TEST(StateMachine, AChainHeldBackByTheLoopGuardGoesOnInTheNextFrame) {
+    Rig r;
+    const int kStates = 130;
+    for (int i = 1; i <= kStates; ++i) {
+        r.Add("S" + std::to_string(i), "s" + std::to_string(i)).finishOnEnter = true;
+        if (i < kStates) {
+            r.machine->FindState("S" + std::to_string(i))
+                ->AddTransition(StateMachine::kFinishedEvent, "S" + std::to_string(i + 1));
+        }
+    }
+    r.Add("Elsewhere", "e");
+    r.machine->AddGlobalTransition("AWAY", "Elsewhere");
+    const Trace first = r.Frame();
+    ASSERT_EQ(first.size(), 201u);  // S1 entered, then 100 transitions
+    EXPECT_EQ(first.back(), "s101:enter");
+    EXPECT_EQ(r.machine->GetActiveStateName(), "S101");
+    r.machine->SendEvent("AWAY");  // the held-back transition is still pending, and the first event wins
+
+    Trace expected;
+    for (int i = 101; i < kStates; ++i) {
+        expected.push_back("s" + std::to_string(i) + ":exit");
+        expected.push_back("s" + std::to_string(i + 1) + ":enter");
+    }
+    EXPECT_EQ(r.Frame(), expected);
+    EXPECT_EQ(r.machine->GetActiveStateName(), "S130");
+    EXPECT_EQ(r.engine.GetLog().GetTexts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(r.Frame(), Trace{});
+}
+
+TEST(StateMachine, AnInstantLoopRunsOnAtOneHundredTransitionsPerFrame) {
+    Rig r;
+    r.Add("A", "a").finishOnEnter = true;
+    r.Add("B", "b").finishOnEnter = true;
+    r.machine->FindState("A")->AddTransition(StateMachine::kFinishedEvent, "B");
+    r.machine->FindState("B")->AddTransition(StateMachine::kFinishedEvent, "A");
+    EXPECT_EQ(r.Frame().size(), 201u);
+    for (int frame = 2; frame <= 4; ++frame) {
+        const Trace t = r.Frame();
+        ASSERT_EQ(t.size(), 200u) << "frame " << frame;
+        EXPECT_EQ(t.front(), "a:exit");
+        EXPECT_EQ(t[1], "b:enter");
+        EXPECT_EQ(t.back(), "a:enter");
+        EXPECT_EQ(r.engine.GetLog().GetTexts(LogLevel::Error).size(), static_cast<size_t>(frame));
+    }
+}
+
 TEST(StateMachine, BoundParametersSeeWritesAtOnceAndAConstantDropsTheBinding) {
     Rig r;
     Variable& score = r.machine->AddVariable("score", VariableKind::Float);

@@ -35,6 +35,20 @@ TEST_F(SceneLoads, SurvivorsMoveIntoTheNextSceneAndTheSceneClockRestarts) {
     EXPECT_EQ(&kept->GetScene(), &engine->GetScene());
 }
 
+TEST_F(SceneLoads, ALoadWithWarningsOnlyGoesAheadAndLogsThemAsWarnings) {
+    LoadScene(WriteScene("a.json", R"({"objects": [{"name": "A"}]})"));
+    const std::string next = WriteScene("next.json", R"({"objects": [{"name": "D", "components": [
+        {"type": "StateMachine", "states": [{"name": "S", "actions": [{"type": "AddFsmFloat", "sceneNode": "owner",
+                                                                       "variableName": "x"}]}]}]}]})");
+    engine->RequestSceneLoad(next);
+    Frame();
+    EXPECT_EQ(engine->GetScene().GetName(), "next");
+    EXPECT_TRUE(Lines(platform::LogLevel::Error).empty());
+    EXPECT_EQ(Lines(platform::LogLevel::Warning),
+              (std::vector<std::string>{next + ": /objects/0/components/0/states/0/actions/0/addValue: AddFsmFloat: "
+                                               "required parameter \"addValue\" is not set; nothing is added"}));
+}
+
 TEST_F(SceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
     LoadScene(WriteScene("a.json", R"({"objects": [{"name": "A"}]})"));
     const std::string bad = WriteScene("bad.json", R"({"objects": 3})");

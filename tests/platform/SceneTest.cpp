@@ -31,6 +31,13 @@ Recorder* Add(SceneObject* o, std::vector<std::string>& calls, const std::string
     return o->AddComponent<Recorder>(&calls, name);
 }
 
+struct EarlyRecorder : Recorder {
+    using Recorder::Recorder;
+};
+struct LateRecorder : Recorder {
+    using Recorder::Recorder;
+};
+
 } // namespace
 
 TEST(Scene, FrameRunsThePhasesInOrder) {
@@ -40,6 +47,38 @@ TEST(Scene, FrameRunsThePhasesInOrder) {
     Add(w.Object("A"), calls, "a");
     w.Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.FixedUpdate", "a.LateUpdate"}));
+}
+
+TEST(Scene, EveryPhaseRunsInExecutionOrderWithTiesInSceneOrder) {
+    std::vector<std::string> calls;
+    TestWorld w;
+    w.engine.GetTime().SetFrameDelta(0.025f);
+    w.engine.SetExecutionOrder(typeid(EarlyRecorder), -5);
+    w.engine.SetExecutionOrder(typeid(LateRecorder), 7);
+    w.Object("1")->AddComponent<LateRecorder>(&calls, "late");
+    Add(w.Object("2"), calls, "a");
+    w.Object("3")->AddComponent<EarlyRecorder>(&calls, "early");
+    Add(w.Object("4"), calls, "b");
+    w.Frames(1);
+    std::vector<std::string> expected = {"late.OnEnable", "a.OnEnable", "early.OnEnable", "b.OnEnable"};
+    for (const char* phase : {"Start", "Update", "FixedUpdate", "LateUpdate"}) {
+        for (const char* who : {"early", "a", "b", "late"}) {
+            expected.push_back(std::string(who) + "." + phase);
+        }
+    }
+    EXPECT_EQ(calls, expected);
+
+    // A newcomer that runs earlier takes its place from the next frame on (0.005 + 0.025 s: one fixed step).
+    calls.clear();
+    w.Object("5")->AddComponent<EarlyRecorder>(&calls, "early2");
+    w.Frames(1);
+    expected = {"early2.OnEnable", "early2.Start"};
+    for (const char* phase : {"Update", "FixedUpdate", "LateUpdate"}) {
+        for (const char* who : {"early", "early2", "a", "b", "late"}) {
+            expected.push_back(std::string(who) + "." + phase);
+        }
+    }
+    EXPECT_EQ(calls, expected);
 }
 
 TEST(Scene, EnableAndDisableFollowTheEffectiveActiveState) {

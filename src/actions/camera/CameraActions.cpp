@@ -18,6 +18,7 @@ void RegisterCameraActions(platform::Registry& registry) {
         .Description("Sets the ortho size and position of the Camera to keep all targets in view.")
         .Field("sceneNode", &CameraOrthoTrackTargets::sceneNode, "The Camera. Leave to none to use the MainCamera")
         .Required("targets", &CameraOrthoTrackTargets::targets, "The targets.")
+        .Fallback("with no target the camera is left unchanged")
         .Field("zoomSpeed", &CameraOrthoTrackTargets::zoomSpeed, "The speed of adjustments")
         .Unit("per second")
         .Field("boundingBoxPadding", &CameraOrthoTrackTargets::boundingBoxPadding,
@@ -34,6 +35,7 @@ void RegisterCameraActions(platform::Registry& registry) {
                      "rather than a camera reference.")
         .Required("camera", &CameraAnimateToPerspective::camera,
                   "The camera to animate. If null or not defined, uses the MainCamera")
+        .Fallback("the main camera is animated")
         .Field("fov", &CameraAnimateToPerspective::fov, "The Field of View to reach")
         .Unit("degrees")
         .Field("near", &CameraAnimateToPerspective::near,
@@ -59,6 +61,7 @@ void RegisterCameraActions(platform::Registry& registry) {
         .Category("Camera")
         .Description("Activates a camera in the scene. Takes a scene object rather than a camera reference.")
         .Required("camera", &CutToCamera2::camera, "The scene object whose camera becomes active.")
+        .Fallback("the action logs the error \"Missing sceneNode!\" and stays unfinished")
         .Field("makeMainCamera", &CutToCamera2::makeMainCamera, "Tag the new camera's object \"MainCamera\".")
         .Field("cutBackOnExit", &CutToCamera2::cutBackOnExit,
                "Switch back to the camera that was main at entry when the state is left.")
@@ -106,12 +109,15 @@ void RegisterCameraActions(platform::Registry& registry) {
         .Category("Transform")
         .Description("Gets the distance based on the Transform Values.")
         .Required("sceneNode", &GetTransformDistance::sceneNode)
+        .Fallback("nothing is measured or written")
         .Required("target", &GetTransformDistance::target)
+        .Fallback("nothing is measured or written")
         .Field("selectDistanceType", &GetTransformDistance::selectDistanceType)
         .Field("getNegative", &GetTransformDistance::getNegative,
                "Gets a negative and positive values depending on the transform position.")
         .Required("storeResult", &GetTransformDistance::storeResult)
         .Unit("world units")
+        .Fallback("nothing is measured or written")
         .Field("everyFrame", &GetTransformDistance::everyFrame);
 }
 

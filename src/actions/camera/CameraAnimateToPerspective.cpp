@@ -58,13 +58,13 @@ void CameraAnimateToPerspective::OnEnter() {
         static_cast<float>(engine.GetDisplay().GetWidth()) / static_cast<float>(engine.GetDisplay().GetHeight());
     _perspMatrix = Matrix4x4::Perspective(fov.GetValue(), aspect, zNear, zFar);
     if (!IsFinite(_perspMatrix)) {
-        _camera = nullptr;
         LogWarning("The perspective settings give no finite projection.");
-        return;
     }
 
     if (_duration == 0.0f) {
-        cam->SetProjectionMatrix(_perspMatrix);
+        if (IsFinite(_perspMatrix)) {
+            cam->SetProjectionMatrix(_perspMatrix);
+        }
         Fire(transitionDoneEvent);
         Finish();
     }
@@ -82,7 +82,10 @@ void CameraAnimateToPerspective::OnUpdate() {
         Finish();
         return;
     }
-    cam->SetProjectionMatrix(MatrixLerp(cam->GetProjectionMatrix(), _perspMatrix, elapsed / _duration));
+    // Without a finite target the camera is left alone, but the animation still keeps its time.
+    if (IsFinite(_perspMatrix)) {
+        cam->SetProjectionMatrix(MatrixLerp(cam->GetProjectionMatrix(), _perspMatrix, elapsed / _duration));
+    }
 }
 
 Matrix4x4 CameraAnimateToPerspective::MatrixLerp(const Matrix4x4& from, const Matrix4x4& to, float time) {

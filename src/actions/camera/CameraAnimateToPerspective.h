@@ -12,7 +12,9 @@
 ///   warning "No camera to animate." goes to the action's log, no event fires and the action stays
 ///   unfinished (the per-frame step does nothing without a camera);
 /// - settings that give no finite perspective matrix (a field of view of 0, near equal to far, a screen of
-///   no size): handled the same way, with the warning "The perspective settings give no finite projection.".
+///   no size): the warning "The perspective settings give no finite projection." and no matrix is ever
+///   written, but the timing stays that of finite settings, so the designer's flow goes on:
+///   `transitionDoneEvent` fires and the action finishes at entry for duration 0, else when time is up.
 
 #include "platform/fsm/Action.h"
 #include "platform/math/Matrix4x4.h"

@@ -12,10 +12,12 @@ void RegisterMiscActions(platform::Registry& registry) {
     platform::RegisterAction<AddFsmFloat>(registry, "AddFsmFloat")
         .Category("StateMachine")
         .Required("sceneNode", &AddFsmFloat::sceneNode, "The scene object that carries the other state machine.")
+        .Fallback("nothing is added")
         .Field("machineName", &AddFsmFloat::machineName,
                "Name of the state machine on that object; empty for the object's first state machine.")
         .Required("variableName", &AddFsmFloat::variableName, "Name of the float variable to add to.")
         .Required("addValue", &AddFsmFloat::addValue, "Add this from the target variable.")
+        .Fallback("nothing is added")
         .Field("everyFrame", &AddFsmFloat::everyFrame, "Repeat every frame. Useful if the value is changing.")
         .Field("perSecond", &AddFsmFloat::perSecond, "Use with Every Frame only to continue over time")
         .State("goLastFrame", &AddFsmFloat::goLastFrame)
@@ -25,6 +27,7 @@ void RegisterMiscActions(platform::Registry& registry) {
         .Category("Application")
         .Description("Open a Url link in the browser")
         .Required("url", &ApplicationOpenUrl::url, "The address to open.")
+        .Fallback("the empty address is passed on")
         .Field("WebWindowTitle", &ApplicationOpenUrl::WebWindowTitle,
                "Name of the browser window to open the address in when the game runs inside a web page.");
 

@@ -33,7 +33,9 @@ void RegisterPhysicsActions(platform::Registry& registry) {
         .Description("Makes the 2d collision detection system ignore all collisions between collider1 and "
                      "collider2.")
         .Required("collider1", &Physics2dIgnoreCollision::collider1, "The first collider")
+        .Fallback("the action changes nothing and finishes")
         .Required("collider2", &Physics2dIgnoreCollision::collider2, "The second collider")
+        .Fallback("the action changes nothing and finishes")
         .Field("ignoreCollision", &Physics2dIgnoreCollision::ignoreCollision,
                "Wether to ignore or not the collisions between collider 1 and 2.");
 }

@@ -76,6 +76,7 @@ void RegisterTweenActions(platform::Registry& registry) {
         .Description("Moves an object toward changing targets one smoothed step per frame: a cheap alternative to a "
                      "one-shot move tween for use every frame, with no easing type and a choice of the update phase.")
         .Required("sceneNode", &M::sceneNode, "The object that moves.")
+        .Fallback("the action finishes at entry and moves nothing")
         .Field("transformPosition", &M::transformPosition,
                "Target object: the object moves toward this object's position.")
         .Field("vectorPosition", &M::vectorPosition,
@@ -102,6 +103,7 @@ void RegisterTweenActions(platform::Registry& registry) {
         .Description("Turns an object toward changing angles one smoothed step per frame: a cheap alternative to a "
                      "one-shot rotate tween for use every frame, with no easing type and a choice of the update phase.")
         .Required("sceneNode", &R::sceneNode, "The object that turns.")
+        .Fallback("the action finishes at entry and turns nothing")
         .Field("transformRotation", &R::transformRotation, "Rotate to a transform rotation.")
         .Field("vectorRotation", &R::vectorRotation,
                "Target Euler angles in degrees; with transformRotation set, an offset added to that object's angles.")

@@ -1,6 +1,6 @@
 #pragma once
 /// One problem found in a data file: the file, the JSON pointer of the offending value, and what is wrong.
-/// Errors refuse the file; warnings are reported and the file is still accepted.
+/// Errors refuse the file; warnings name something the runtime handles by a defined fallback.
 
 #include <string>
 
@@ -14,10 +14,12 @@ struct Diagnostic {
     std::string message;
     Severity severity = Severity::Error;
 
-    /// "FILE: /json/pointer: what is wrong" ("FILE: /json/pointer: warning: what is odd" for warnings)
+    bool IsError() const { return severity == Severity::Error; }
+    /// "FILE: /json/pointer: what is wrong", without the severity.
+    std::string Text() const { return file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message; }
+    /// Text(); a warning reads "FILE: /json/pointer: warning: what is wrong".
     std::string ToString() const {
-        return file + ": " + (pointer.empty() ? "/" : pointer) + ": " +
-               (severity == Severity::Warning ? "warning: " : "") + message;
+        return IsError() ? Text() : file + ": " + (pointer.empty() ? "/" : pointer) + ": warning: " + message;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/data/LoadContext.h"
 
+#include <algorithm>
+
 #include "platform/render/PngFile.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"

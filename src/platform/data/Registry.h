@@ -29,6 +29,9 @@ struct FieldInfo {
     std::string help;
     bool state = false;     ///< internal state: shown by dumps, not settable from files
     bool required = false;  ///< `check` reports it when a file leaves it out
+    /// For required fields whose runtime has a defined behaviour when they are unset: what then happens (said
+    /// in the report). Non-empty: an unset field is a warning, not an error.
+    std::string fallback;
     std::string section;    ///< a heading the field list shows above this field (empty: none)
     std::string title;      ///< the editor's label when it is not the name (empty: the name)
     std::string unit;       ///< unit of the value where it has one ("seconds", "degrees", "world units", ...)
@@ -55,6 +58,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<EntryPoint> entryPoints;
     std::type_index type = typeid(void);
+    /// Components: behaviours of lower order run earlier in every per-frame phase (Engine::SetExecutionOrder).
+    int32_t executionOrder = 0;
 
     /// Components: adds one to an object and returns it as the registered type (void* of T*).
     std::function<void*(SceneObject&)> addComponent;
@@ -111,6 +116,11 @@ public:
         info_->description = std::move(d);
         return *this;
     }
+    /// Components: where the type's behaviours run in each per-frame phase; lower is earlier, default 0.
+    TypeBuilder& ExecutionOrder(int32_t order) {
+        info_->executionOrder = order;
+        return *this;
+    }
     /// A heading for the fields that follow; it is shown above the next field listed.
     TypeBuilder& Section(std::string title) {
         pendingSection_ = std::move(title);
@@ -152,6 +162,13 @@ public:
     TypeBuilder& Required(const std::string& name, M C::*member, std::string help = {}) {
         return Field(name, member, std::move(help), true);
     }
+    /// Makes the field listed last required with a defined fallback: leaving it unset is a warning that says
+    /// `whatHappens` ("the main camera is animated").
+    TypeBuilder& Fallback(std::string whatHappens) {
+        info_->fields.back().required = true;
+        info_->fields.back().fallback = std::move(whatHappens);
+        return *this;
+    }
     template <class M, class C>
     TypeBuilder& State(const std::string& name, M C::*member, std::string help = {}) {
         Field(name, member, std::move(help));
@@ -192,6 +209,15 @@ private:
     TypeInfo* info_;
     std::string pendingSection_;
 };
+
+/// Reports a required field left unset: an error, or a warning naming the fallback when it has one.
+inline void ReportUnset(LoadContext& ctx, const FieldInfo& field, const std::string& pointer, std::string message) {
+    if (field.fallback.empty()) {
+        ctx.Error(pointer, std::move(message));
+    } else {
+        ctx.Warning(pointer, std::move(message) + "; " + field.fallback);
+    }
+}
 
 /// Registers component type T under `name`.
 template <class T>

@@ -72,7 +72,7 @@ void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const s
     }
     for (const auto& field : info->fields) {
         if (field.required && !j.contains(field.name)) {
-            ctx.Error(p, typeName + " needs \"" + field.name + "\"");
+            ReportUnset(ctx, field, p, typeName + " needs \"" + field.name + "\"");
         }
     }
     if (info->customLoad) {
@@ -217,6 +217,11 @@ SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, 
         result.diagnostics.push_back({file, "", "a scene file holds one JSON object"});
         return result;
     }
+    for (const auto& type : registry.GetTypes()) {
+        if (type->kind == TypeKind::Component) {
+            engine.SetExecutionOrder(type->type, type->executionOrder);
+        }
+    }
     std::string sceneName = fs::path(file).stem().string();
     auto scene = std::make_unique<Scene>(engine, sceneName);
     scene->SetFolder(folder);
@@ -283,10 +288,10 @@ void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry) 
     engine.SetSceneFactory([&registry](Engine& e, const std::string& path) -> std::unique_ptr<Scene> {
         SceneLoadResult r = Load(e, registry, path);
         for (const auto& d : r.diagnostics) {
-            if (d.severity == Severity::Warning) {
-                e.GetLog().Warning(d.ToString());
+            if (d.IsError()) {
+                e.GetLog().Error(d.Text());
             } else {
-                e.GetLog().Error(d.ToString());
+                e.GetLog().Warning(d.Text());
             }
         }
         return std::move(r.scene);

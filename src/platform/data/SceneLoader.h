@@ -15,8 +15,8 @@ namespace platform {
 class Engine;
 
 struct SceneLoadResult {
-    std::unique_ptr<Scene> scene;          ///< nullptr when there were errors (warnings alone still load)
-    std::vector<Diagnostic> diagnostics;   ///< every problem found, errors and warnings, in file order
+    std::unique_ptr<Scene> scene;          ///< nullptr when there were errors
+    std::vector<Diagnostic> diagnostics;   ///< every error and warning found, in file order
 };
 
 class SceneLoader {
@@ -26,7 +26,8 @@ public:
     /// Reads scene text; asset paths resolve inside `folder`; messages name `fileForMessages`.
     static SceneLoadResult LoadText(Engine& engine, const Registry& registry, const std::string& text,
                                     const std::string& fileForMessages, const std::string& folder);
-    /// Installs a scene factory on the engine that loads files with this registry and logs problems.
+    /// Installs a scene factory on the engine that loads files with this registry and logs problems (errors
+    /// as error lines, warnings as warning lines).
     static void InstallSceneFactory(Engine& engine, const Registry& registry);
 };
 

@@ -165,7 +165,8 @@ void StateMachine::ProcessPending() {
                                        std::to_string(kMaxTransitionsInARow) +
                                        " transitions in a row; the machine waits for the next frame in state \"" +
                                        GetActiveStateName() + "\"");
-            pending_ = nullptr;
+            // The pending transition stays: the machine takes it in its first phase of the next frame.
+            stalledFrame_ = GetEngine().GetTime().GetFrameCount();
             break;
         }
         State* target = pending_;
@@ -224,7 +225,11 @@ void StateMachine::CheckFinished() {
 }
 
 void StateMachine::RunPhase(Phase phase) {
-    if (!active_ || !prepared_ || enteredFrame_ == GetEngine().GetTime().GetFrameCount()) {
+    const int64_t frame = GetEngine().GetTime().GetFrameCount();
+    if (pending_ && stalledFrame_ != frame) {
+        ProcessPending();
+    }
+    if (!active_ || !prepared_ || enteredFrame_ == frame) {
         return;
     }
     State& state = *active_;

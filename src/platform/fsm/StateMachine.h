@@ -28,7 +28,8 @@ class StateMachine : public Behaviour {
 public:
     /// The event fired when every action of the active state has finished.
     static constexpr const char* kFinishedEvent = "FINISHED";
-    /// Transitions one event can cause in a row before the machine stops for the frame (a loop guard).
+    /// Transitions one event can cause in a row before the machine stops for the frame (a loop guard); the
+    /// pending transition is taken in the machine's first phase of the next frame.
     static constexpr int kMaxTransitionsInARow = 100;
     /// Lines a machine's own log keeps (the oldest go first).
     static constexpr size_t kMaxLogEntries = 256;
@@ -99,6 +100,7 @@ private:
     std::vector<std::string> eventsBeforeStart_;
     std::deque<MachineLogEntry> log_;
     int64_t enteredFrame_ = -1;
+    int64_t stalledFrame_ = -1;  ///< frame in which the loop guard held a transition back
     bool prepared_ = false;
     bool busy_ = false;
     bool processing_ = false;

@@ -154,7 +154,7 @@ void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string
             continue;
         }
         if (!f.isUnset) {
-            if (!j.contains(f.name)) ctx.Error(p, typeName + " needs \"" + f.name + "\"");
+            if (!j.contains(f.name)) ReportUnset(ctx, f, p, typeName + " needs \"" + f.name + "\"");
             continue;
         }
         // After object references resolved, so that only values really left empty are reported.
@@ -167,7 +167,7 @@ void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string
                 }
             }
             if (f.isUnset(typed)) {
-                ctx.Error(fp, typeName + ": required parameter \"" + f.name + "\" is not set");
+                ReportUnset(ctx, f, fp, typeName + ": required parameter \"" + f.name + "\" is not set");
             }
         });
     }

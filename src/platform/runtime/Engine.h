@@ -5,11 +5,13 @@
 /// then each scene system's step) from a time accumulator; LateUpdate; each enabled camera in increasing
 /// depth renders (pre-render hooks, draw, post-render hooks, post-processing chain) into its viewport of the
 /// screen image; end-of-frame work (frame listeners, systems, destroyed objects released, a requested scene
-/// load).
+/// load). Within each behaviour phase, behaviours run in execution order (SetExecutionOrder).
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Image.h"
@@ -67,6 +69,12 @@ public:
     void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
     void Shutdown();
 
+    /// Execution order of a behaviour type: in every per-frame phase (Start, Update, FixedUpdate, LateUpdate)
+    /// behaviours of lower order run first, ties in scene order. Default 0. Applies to behaviours added from
+    /// then on; scene files set it from the registry before their objects are built.
+    void SetExecutionOrder(std::type_index type, int32_t order);
+    int32_t GetExecutionOrder(std::type_index type) const;
+
     /// Fixed steps per frame at most, so that a long frame cannot stall the game.
     static constexpr int kMaxFixedStepsPerFrame = 8;
 
@@ -86,6 +94,7 @@ private:
     SceneFactory sceneFactory_;
     RenderPass renderPass_;
     std::string pendingSceneLoad_;
+    std::unordered_map<std::type_index, int32_t> executionOrders_;
     std::vector<std::pair<int, std::function<void(Engine&)>>> frameListeners_;
     int nextListenerId_ = 1;
     std::vector<std::function<void()>> shutdownHooks_;

@@ -6,6 +6,8 @@
 /// more FixedUpdate steps, LateUpdate. Cameras then call the rendering hooks of the behaviours on their own
 /// scene object.
 
+#include <cstdint>
+
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -20,6 +22,9 @@ public:
     /// Enabled, on an object that is active in the hierarchy, in a running scene, and not destroyed.
     bool IsActiveAndEnabled() const { return active_; }
     bool HasStarted() const { return started_; }
+    /// The execution order of this behaviour's type (Engine::SetExecutionOrder): lower runs earlier in every
+    /// per-frame phase.
+    int32_t GetExecutionOrder() const { return executionOrder_; }
 
     virtual void Start() {}
     virtual void OnEnable() {}
@@ -53,6 +58,7 @@ private:
     bool enabled_ = true;
     bool active_ = false;
     bool started_ = false;
+    int32_t executionOrder_ = 0;
 };
 
 } // namespace platform

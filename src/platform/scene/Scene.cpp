@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Engine.h"
+
 namespace platform {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
@@ -41,8 +43,23 @@ void Scene::Register(Component& c, std::type_index type) {
     registry_[type].push_back(&c);
     registeredType_.emplace(&c, type);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->executionOrder_ = engine_->GetExecutionOrder(type);
+        // Appending keeps the list sorted unless the newcomer runs earlier than the last one.
+        behavioursUnsorted_ = behavioursUnsorted_ ||
+                              (!behaviours_.empty() && behaviours_.back()->executionOrder_ > b->executionOrder_);
         behaviours_.push_back(b);
     }
+}
+
+const std::vector<Behaviour*>& Scene::GetBehaviours() {
+    if (behavioursUnsorted_) {
+        // Stable: the list is sorted up to the newcomers, which are the newest, so ties stay in creation order.
+        std::stable_sort(behaviours_.begin(), behaviours_.end(), [](const Behaviour* a, const Behaviour* b) {
+            return a->executionOrder_ < b->executionOrder_;
+        });
+        behavioursUnsorted_ = false;
+    }
+    return behaviours_;
 }
 
 void Scene::Unregister(Component& c) {

@@ -92,8 +92,9 @@ public:
     }
     const std::vector<SceneSystem*>& GetSystems() const { return systemOrder_; }
 
-    /// Behaviours in creation order; ones destroyed during this frame stay listed (IsDestroyed) until its end.
-    const std::vector<Behaviour*>& GetBehaviours() const { return behaviours_; }
+    /// Behaviours in execution order (Engine::SetExecutionOrder), ties in creation order; ones destroyed
+    /// during this frame stay listed (IsDestroyed) until its end. Sorted only after the list changed.
+    const std::vector<Behaviour*>& GetBehaviours();
 
     /// Starts the lifecycle: OnEnable for every active behaviour, in creation order. Until then, objects and
     /// components can be created and configured without any hook running.
@@ -128,6 +129,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::set<std::type_index> dirtyTypes_;
     bool behavioursDirty_ = false;
+    bool behavioursUnsorted_ = false;
 };
 
 } // namespace platform

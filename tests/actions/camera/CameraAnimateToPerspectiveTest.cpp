@@ -177,16 +177,37 @@ TEST(CameraAnimateToPerspective, WithoutAnyCameraNothingHappensAndAWarningSaysWh
     EXPECT_EQ(warnings[0], "Director/M : Anim : CameraAnimateToPerspective : No camera to animate.");
 }
 
-TEST(CameraAnimateToPerspective, SettingsWithoutAFiniteMatrixLeaveTheCameraAlone) {
-    for (const std::string fields : {R"("fov": 0, "duration": 0)", R"("near": 5, "far": 5, "duration": 0.5)"}) {
+// No finite target: nothing is ever written, one warning, but the event and the finish come exactly when
+// they would with finite settings (0.25 s frames; the entry frame is frame 1).
+TEST(CameraAnimateToPerspective, SettingsWithoutAFiniteMatrixLeaveTheCameraAloneButFinishOnTime) {
+    const struct {
+        std::string fields;
+        int framesInAnim;  // frames after which the state is still Anim
+        bool finite;
+    } cases[] = {
+        {R"("fov": 0, "duration": 0)", 0, false},              // done at entry
+        {R"("near": 5, "far": 5, "duration": 0.5)", 2, false},  // entry, elapsed 0.25; done at elapsed 0.5
+        {R"("fov": 30, "duration": 0.5)", 2, true},             // finite settings, for comparison
+    };
+    for (const auto& c : cases) {
         SceneRig rig;
-        ASSERT_TRUE(rig.Load(Scene(Action(fields))));
-        rig.Frames(4);
-        EXPECT_FALSE(rig.CameraOf("Cam").HasProjectionOverride()) << fields;
-        EXPECT_EQ(rig.ActiveState("Director"), "Anim") << fields;
+        ASSERT_TRUE(rig.Load(Scene(Action(c.fields)), 0.25f));
+        for (int frame = 1; frame <= c.framesInAnim; ++frame) {
+            rig.Frames(1);
+            EXPECT_EQ(rig.ActiveState("Director"), "Anim") << c.fields << " frame " << frame;
+        }
+        rig.Frames(1);
+        EXPECT_EQ(rig.ActiveState("Director"), "Done") << c.fields;
+        rig.Frames(2);
+        EXPECT_EQ(rig.CameraOf("Cam").HasProjectionOverride(), c.finite) << c.fields;
         const auto warnings = rig.engine.GetLog().GetTexts(platform::LogLevel::Warning);
-        ASSERT_EQ(warnings.size(), 1u) << fields;
-        EXPECT_NE(warnings[0].find("The perspective settings give no finite projection."), std::string::npos);
+        if (!c.finite) {
+            ASSERT_EQ(warnings.size(), 1u) << c.fields;
+            EXPECT_EQ(warnings[0], "Director/M : Anim : CameraAnimateToPerspective : The perspective settings give "
+                                   "no finite projection.");
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
     }
 }
 

@@ -177,12 +177,15 @@ TEST(CameraOrthoTrackTargets, NoTargetPresentLeavesTheCameraUnchanged) {
     ExpectSameBits(cam.GetTransform().GetPosition(), {20.0f, 3.0f, -7.25f});
 }
 
-TEST(CameraOrthoTrackTargets, TargetsAreRequiredByTheFileCheck) {
+// An empty list has a defined behaviour (the camera is left alone), so the file check only warns.
+TEST(CameraOrthoTrackTargets, TargetsLeftOutAreAWarningOfTheFileCheck) {
     SceneRig rig;
     const std::string problems = rig.Problems(Scene(R"({"type": "CameraOrthoTrackTargets"})"));
-    EXPECT_NE(problems.find("/actions/0/targets: CameraOrthoTrackTargets: required parameter \"targets\" is not set"),
+    EXPECT_NE(problems.find("/actions/0/targets: warning: CameraOrthoTrackTargets: required parameter \"targets\" is "
+                            "not set"),
               std::string::npos)
         << problems;
+    EXPECT_TRUE(rig.Load(Scene(R"({"type": "CameraOrthoTrackTargets"})")));
 }
 
 TEST(CameraOrthoTrackTargets, InfinitePaddingNeverMakesTheCameraNonFinite) {

@@ -138,7 +138,9 @@ TEST(GetTransformDistance, ObjectsAndResultAreRequiredByTheFileCheck) {
     SceneRig rig;
     const std::string problems = rig.Problems(Scene(R"({"type": "GetTransformDistance"})"));
     for (const char* field : {"sceneNode", "target", "storeResult"}) {
-        EXPECT_NE(problems.find(std::string("required parameter \"") + field + "\" is not set"), std::string::npos)
+        EXPECT_NE(problems.find(std::string("warning: GetTransformDistance: required parameter \"") + field +
+                                "\" is not set; nothing is measured or written"),
+                  std::string::npos)
             << field << "\n"
             << problems;
     }
