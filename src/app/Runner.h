@@ -24,5 +24,7 @@ struct RunOptions {
 int RunScene(const RunOptions& options, std::ostream& out, std::ostream& err);
 int CheckScene(const std::string& scene, std::ostream& out, std::ostream& err);
 int ListTypes(std::ostream& out);
+/// Reads `--display WxH` (each side 0 to the display's maximum). Returns an empty string or the message.
+std::string ParseDisplaySize(const std::string& text, std::pair<int, int>& size);
 
 } // namespace app

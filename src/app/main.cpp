@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <regex>
 
 #include "app/Runner.h"
 
@@ -41,12 +40,12 @@ int main(int argc, char** argv) {
     }
     if (*runCmd) {
         if (!display.empty()) {
-            std::smatch m;
-            if (!std::regex_match(display, m, std::regex(R"((\d{1,5})x(\d{1,5}))"))) {
-                std::cerr << "--display: expected WxH, for example 320x180\n";
+            std::pair<int, int> size;
+            if (std::string e = app::ParseDisplaySize(display, size); !e.empty()) {
+                std::cerr << e << "\n";
                 return 2;
             }
-            run.display = std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+            run.display = size;
         }
         if (run.window && framesOpt->count() == 0) {
             run.frames = 0;
