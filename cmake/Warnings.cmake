@@ -11,8 +11,10 @@ if(SHMUP_WERROR)
 endif()
 # Type errors from the JSON library carry their JSON pointer.
 target_compile_definitions(shmup_options INTERFACE JSON_DIAGNOSTICS=1)
+# "undefined" leaves out float-to-integer overflow; a report stops the test instead of scrolling past.
 if(SHMUP_SANITIZE)
-  target_compile_options(shmup_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                 -fno-sanitize-recover=all)
-  target_link_options(shmup_options INTERFACE -fsanitize=address,undefined)
+  target_compile_options(shmup_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(shmup_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                                              -fno-sanitize-recover=all)
 endif()

@@ -99,12 +99,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     if (*runCmd) {
         if (!display.empty()) {
-            std::smatch m;
-            if (!std::regex_match(display, m, std::regex(R"((\d{1,5})x(\d{1,5}))"))) {
-                err << "--display: expected WxH, for example 320x180\n";
+            std::pair<int, int> size;
+            if (std::string e = ParseDisplaySize(display, size); !e.empty()) {
+                err << e << "\n";
                 return 2;
             }
-            run.display = std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+            run.display = size;
         }
         if (run.window && framesOpt->count() == 0) {
             run.frames = 0;

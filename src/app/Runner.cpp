@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 
 #include "app/AllTypes.h"
 #include "app/StopSignals.h"
@@ -15,6 +16,7 @@
 #include "platform/math/TextFormat.h"
 #include "platform/render/CameraRenderPass.h"
 #include "platform/render/PngFile.h"
+#include "platform/runtime/Display.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/runtime/Window.h"
@@ -187,7 +189,26 @@ std::string CallEntryPoint(Engine& engine, const Registry& registry, const platf
 
 } // namespace
 
+std::string ParseDisplaySize(const std::string& text, std::pair<int, int>& size) {
+    std::smatch m;
+    if (!std::regex_match(text, m, std::regex(R"((\d{1,5})x(\d{1,5}))"))) {
+        return "--display: expected WxH, for example 320x180";
+    }
+    const int w = std::stoi(m[1]);
+    const int h = std::stoi(m[2]);
+    if (w > platform::Display::kMaxSize || h > platform::Display::kMaxSize) {
+        return "--display: at most " + std::to_string(platform::Display::kMaxSize) + " pixels on a side, got " + text;
+    }
+    size = {w, h};
+    return {};
+}
+
 int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.display && (o.display->first < 0 || o.display->second < 0 || o.display->first > platform::Display::kMaxSize ||
+                      o.display->second > platform::Display::kMaxSize)) {
+        err << "--display: each side must be from 0 to " << platform::Display::kMaxSize << " pixels\n";
+        return 2;
+    }
     // Ctrl-C or a kill ends the run after the current frame, through the same shutdown as its last frame:
     // a live recording is stopped, queued captures are written, then the final frame and the dump.
     const StopSignals stopSignals;
@@ -308,8 +329,20 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
     if (!o.dumpFile.empty()) {
-        const std::string text = platform::SceneDump::Dump(engine, registry).dump(2) + "\n";
-        if (std::string e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true}); !e.empty()) {
+        // Names and texts come from files that need not be UTF-8: such bytes show as U+FFFD.
+        std::string text;
+        std::string e;
+        try {
+            text = platform::SceneDump::Dump(engine, registry).dump(2, ' ', false,
+                                                                     nlohmann::json::error_handler_t::replace) +
+                   "\n";
+        } catch (const std::exception& x) {
+            e = o.dumpFile + ": cannot make the dump (" + x.what() + ")";
+        }
+        if (e.empty()) {
+            e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true});
+        }
+        if (!e.empty()) {
             err << e << "\n";
             status = 1;
         }

@@ -124,6 +124,42 @@ TEST(BulletPatternManager, BoundsBulletsAndWorkPerTurn) {
               "BulletPatternManager on \"Boss\": the limit of 300 bullets is reached; further bullets are dropped");
 }
 
+TEST(BulletPatternManager, AFrameRunsAtMostItsCommandBudgetOverAllBullets) {
+    // 50 bullets, each allowed 10000 commands a turn, would run 500000 commands a frame; the manager's
+    // budget holds the frame to 100000 (three per trigger here: enter the action, trigger, leave it).
+    World w(R"(<action label="top"><repeat><times>50</times><action><fire><bulletRef label="b"/></fire></action>
+               </repeat><wait>99999</wait></action>
+               <bullet label="b"><action><repeat><times>100000</times><action><trigger>t</trigger></action>
+               </repeat></action></bullet>)");
+    int64_t triggers = 0;
+    auto sub = w.manager->GetTriggerEvent().Subscribe(
+        *w.manager, [&](platform::SceneObject&, const std::string&) { ++triggers; });
+    w.Frames(1);  // the top action fires; the bullets act from the next turn
+    ASSERT_EQ(w.manager->GetBulletCount(), 50);
+    for (int frame = 0; frame < 3; ++frame) {
+        triggers = 0;
+        w.Frames(1);
+        EXPECT_GT(triggers, BulletPatternManager::kMaxCommandsPerFrame / 3 - 100) << frame;
+        EXPECT_LE(triggers, BulletPatternManager::kMaxCommandsPerFrame / 3 + 1) << frame;
+    }
+    const auto warnings = w.engine.GetLog().GetTexts(platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "BulletPatternManager on \"Boss\": more than 100000 pattern commands in one frame; "
+                           "the rest wait for the next turn");
+}
+
+TEST(BulletPatternManager, TheLongestReferenceChainALoadAcceptsRunsToItsEnd) {
+    std::string body = "<action label=\"top\"><actionRef label=\"a1\"/><wait>999</wait></action>";
+    for (int i = 1; i < 126; ++i) {
+        body += "<action label=\"a" + std::to_string(i) + "\"><actionRef label=\"a" + std::to_string(i + 1) +
+                "\"/></action>";
+    }
+    body += "<action label=\"a126\"><fire><bullet/></fire></action>";
+    World w(body);
+    w.Frames(2);
+    EXPECT_EQ(w.manager->GetBulletCount(), 1);
+}
+
 TEST(BulletPatternManager, HugeNumbersNeitherOverflowNorStall) {
     // Waits and terms far beyond any run, counts near the limit, divisions by zero and endless nesting of
     // repeats: every frame still ends, and every value stays finite.

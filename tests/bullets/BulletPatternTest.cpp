@@ -12,6 +12,25 @@ std::string Wrap(const std::string& body) {
     return "<?xml version=\"1.0\" ?>\n<bulletml>\n" + body + "\n</bulletml>\n";
 }
 
+/// A top action, then `n` actions each referring to the next, one per line; the last fires.
+std::string Chain(int n) {
+    std::string body = "<action label=\"top\"><actionRef label=\"a1\"/></action>\n";
+    for (int i = 1; i < n; ++i) {
+        body += "<action label=\"a" + std::to_string(i) + "\"><actionRef label=\"a" + std::to_string(i + 1) +
+                "\"/></action>\n";
+    }
+    return Wrap(body + "<action label=\"a" + std::to_string(n) + "\"><fire><bullet/></fire></action>");
+}
+
+/// Action `label` holding `n` nested repeats, the innermost referring to action `next`.
+std::string Repeats(const std::string& label, const std::string& next, int n) {
+    std::string s = "<action label=\"" + label + "\">";
+    for (int i = 0; i < n; ++i) s += "<repeat><times>2</times><action>";
+    s += "<actionRef label=\"" + next + "\"/>";
+    for (int i = 0; i < n; ++i) s += "</action></repeat>";
+    return s + "</action>";
+}
+
 std::string FirstError(const std::string& xml) {
     auto r = BulletPattern::Parse(xml, "p.xml");
     if (r.pattern) {
@@ -58,6 +77,38 @@ TEST(BulletPattern, ReportsTheFileTheLineAndTheProblem) {
         const std::string error = FirstError(c.xml);
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << "expected: " << c.message << "\n     got: " << error;
     }
+}
+
+TEST(BulletPattern, RefusesWhatWouldNotRunAsLoaded) {
+    struct Case {
+        std::string xml;
+        std::string message;
+    };
+    const Case cases[] = {
+        // A float count beyond any integer: the message shows it, not what a conversion made of it.
+        {Wrap("<action label=\"top\">\n<repeat><times>1e30</times><action/></repeat></action>"),
+         "p.xml:4: repeat count 1E+30 is more than the limit of 100000"},
+        {Wrap("<action label=\"top\">\n<repeat><times>4e18</times><action/></repeat></action>"),
+         "p.xml:4: repeat count 4E+18 is more than the limit of 100000"},
+        {"<bulletml><action label=\"top\"/></bulletml>\n<bulletml/>",
+         "p.xml:2: a second root element <bulletml> (a pattern file holds one <bulletml>)"},
+        // Each reference is one more level for the runner: the top action is level 2, a1 is 3, a127 is 129,
+        // entered from a126 on line 129.
+        {Chain(127), "p.xml:129: actions, references and repeats nest more than 128 deep here"},
+        // A repeat is a level and its action another: 30 of them in a1 (levels 4 to 63) and in a2 (65 to
+        // 124) reach a3 at 125, whose nested repeats reach 129 on line 7.
+        {Wrap("<action label=\"top\"><actionRef label=\"a1\"/></action>\n" + Repeats("a1", "a2", 30) + "\n" +
+              Repeats("a2", "a3", 30) +
+              "\n<action label=\"a3\"><repeat><times>2</times><action>\n<repeat><times>2</times><action/></repeat>"
+              "</action></repeat></action>"),
+         "p.xml:7: actions, references and repeats nest more than 128 deep here"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = FirstError(c.xml);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "expected: " << c.message << "\n     got: " << error;
+    }
+    // One level less loads (and runs to its end: see the manager's test of the same chain).
+    EXPECT_EQ(FirstError(Chain(126)), "accepted");
 }
 
 TEST(BulletPattern, ReadsTheTreeWithReferencesResolved) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../support/TempDir.h"
 #include "platform/runtime/Engine.h"
 
 using platform::InputScript;
@@ -47,4 +51,20 @@ TEST(InputScript, EveryBadLineIsReportedWithFileAndLine) {
                  "rec.input:8: expected a frame number of 1 or more first, got \"7key\"");
     EXPECT_TRUE(script.GetCommands().empty());
     EXPECT_EQ(InputScript().Load("/nonexistent/rec.input"), "/nonexistent/rec.input: cannot open the input script");
+}
+
+TEST(InputScript, NumbersBeyondTheirRangeAndFilesThatAreNoScriptAreReported) {
+    InputScript script;
+    const std::string e =
+        script.Parse("1 key f99999999999\n99999999999999999999 key a\n2 key f13\n3 key f12\n", "big.input", ".");
+    EXPECT_EQ(e, "big.input:1: unknown key name \"f99999999999\"\n"
+                 "big.input:2: expected a frame number of 1 or more first, got \"99999999999999999999\"\n"
+                 "big.input:3: unknown key name \"f13\"");
+    EXPECT_EQ(InputScript().Load("/dev/zero"), "/dev/zero: the input script is not a regular file");
+    testsupport::TempDir dir;
+    {
+        std::ofstream(dir / "big.input") << "1 key a\n";
+        std::filesystem::resize_file(dir / "big.input", 64u * 1024u * 1024u + 1u);
+    }
+    EXPECT_EQ(InputScript().Load(dir / "big.input"), (dir / "big.input") + ": the input script is larger than 64 MiB (the limit)");
 }

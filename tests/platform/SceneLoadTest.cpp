@@ -59,6 +59,17 @@ TEST_F(SceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
               (std::vector<std::string>{bad + ": /objects: expected an array of objects, got an integer"}));
 }
 
+TEST_F(SceneLoads, ANumberBeyondTheDoubleRangeMidSessionIsLoggedAndTheSessionGoesOn) {
+    LoadScene(WriteScene("a.json", R"({"objects": [{"name": "A"}]})"));
+    const std::string bad = WriteScene("bad.json", R"({"objects": [{"name": "a", "scale": [1, -1e999, 1]}]})");
+    engine->RequestSceneLoad(bad);
+    Frame();
+    Frame();
+    EXPECT_EQ(engine->GetScene().GetName(), "a");
+    EXPECT_EQ(Lines(platform::LogLevel::Error),
+              (std::vector<std::string>{bad + ": /objects/0/scale/1: number -1e999 is beyond the range of a double"}));
+}
+
 TEST_F(SceneLoads, ReloadingAStageKeepsOneOfEachSurvivorTheOneAlreadyRunning) {
     const std::string stage = WriteScene("stage.json", R"({"objects": [
         {"name": "Music", "surviveSceneLoads": true},

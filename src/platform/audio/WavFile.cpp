@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/services/AtomicFile.h"
 
@@ -33,7 +34,14 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits) {
         const uint64_t u = static_cast<uint64_t>(U32(p)) | (static_cast<uint64_t>(U32(p + 4)) << 32);
         double d;
         std::memcpy(&d, &u, sizeof d);
-        return std::isfinite(d) ? static_cast<float>(d) : 0.0f;
+        if (!std::isfinite(d)) {
+            return 0.0f;
+        }
+        // Beyond the float range the conversion is undefined; such a sample is full scale.
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return d < 0.0 ? -1.0f : 1.0f;
+        }
+        return static_cast<float>(d);
     }
     switch (bits) {
     case 8:

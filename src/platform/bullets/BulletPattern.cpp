@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
 
 #include <pugixml.hpp>
+
+#include "platform/math/TextFormat.h"
 
 namespace platform {
 
@@ -162,10 +163,19 @@ public:
             result.errors = std::move(errors_);
             return result;
         }
+        // The XML reader takes a list of elements at the top; a pattern is one.
+        for (pugi::xml_node extra = root.next_sibling(); extra; extra = extra.next_sibling()) {
+            if (extra.type() == pugi::node_element) {
+                Error(Offset(extra), "a second root element <" + std::string(extra.name()) +
+                                         "> (a pattern file holds one <bulletml>)");
+                result.errors = std::move(errors_);
+                return result;
+            }
+        }
         BulletNode* top = Build(root, nullptr, 0);
         if (top) {
             ResolveReferences();
-            CheckCycles();
+            CheckReferences();
             for (const BulletNode* child : topLevel_) {
                 if (child->kind == BulletNodeKind::Action && child->label.rfind("top", 0) == 0) {
                     pattern_->topActions_.push_back(child);
@@ -256,8 +266,11 @@ private:
             } zero;
             const float count = node.times->expression.Evaluate({}, 0.0f, zero);
             if (count > static_cast<float>(BulletPattern::kMaxRepeat)) {
-                Error(offset, "repeat count " + std::to_string(static_cast<int64_t>(count)) +
-                                  " is more than the limit of " + std::to_string(BulletPattern::kMaxRepeat));
+                // Whole numbers as written while they fit; beyond that (1e30, say) in the general form.
+                const std::string shown =
+                    count < 1.0e15f ? std::to_string(static_cast<int64_t>(count)) : FormatGeneral(count);
+                Error(offset, "repeat count " + shown + " is more than the limit of " +
+                                  std::to_string(BulletPattern::kMaxRepeat));
             }
         }
         if (kind == BulletNodeKind::Bullet || kind == BulletNodeKind::Action || kind == BulletNodeKind::Fire) {
@@ -433,51 +446,76 @@ private:
     }
 
     /// Actions that run in the same bullet without a turn boundary a reference could cross: an <actionRef>
-    /// chain that comes back to where it began would never end.
-    void CheckCycles() {
-        std::map<const BulletNode*, int> state; // 1 = on the path, 2 = done
-        std::set<std::string> reported;
-        std::vector<const BulletNode*> path;
-        std::function<void(const BulletNode*)> visitAction;
-        std::function<void(const BulletNode*)> walk = [&](const BulletNode* n) {
-            for (const BulletNode* c : n->commands) {
-                if (c->kind == BulletNodeKind::Action) {
-                    walk(c);
-                } else if (c->kind == BulletNodeKind::Repeat && c->body) {
-                    if (c->body->kind == BulletNodeKind::Action) {
-                        walk(c->body);
-                    } else if (c->body->target) {
-                        path.push_back(c->body);
-                        visitAction(c->body->target);
-                        path.pop_back();
-                    }
-                } else if (c->kind == BulletNodeKind::ActionRef && c->target) {
-                    path.push_back(c);
-                    visitAction(c->target);
-                    path.pop_back();
-                }
-            }
-        };
-        visitAction = [&](const BulletNode* action) {
-            int& s = state[action];
-            if (s == 2) {
+    /// chain that comes back to where it began would never end. A chain that ends but nests deeper than a
+    /// runner holds would end early at run time, so it is refused too: a loaded pattern runs as loaded.
+    /// The walk goes no deeper than that limit, so a long chain cannot exhaust the stack here either.
+    void CheckReferences() {
+        // Every runner starts with one frame (its list of actions); each action entered, each reference and
+        // each repeat adds one. `height_` memoises the frames an action needs once entered.
+        for (const BulletNode* action : topLevel_) {
+            if (action->kind == BulletNodeKind::Action && !Enter(*action, action, 2)) {
                 return;
             }
-            if (s == 1) {
-                const BulletNode* ref = path.back();
-                if (reported.insert(action->label).second) {
-                    ErrorAtLine(ref->line, "<actionRef label=\"" + ref->label + "\"> leads back to action \"" +
-                                               action->label + "\": the reference never ends");
-                }
-                return;
-            }
-            s = 1;
-            walk(action);
-            state[action] = 2;
-        };
-        for (const auto& [label, action] : labels_[BulletNodeKind::Action]) {
-            visitAction(action);
         }
+        for (const BulletNode& node : pattern_->nodes_) {
+            if (node.kind != BulletNodeKind::Bullet) {
+                continue;
+            }
+            for (const BulletNode* c : node.commands) {
+                if (!Enter(*c, c->kind == BulletNodeKind::ActionRef ? c->target : c, 2)) {
+                    return;
+                }
+            }
+        }
+        // Actions nothing reaches are checked as if a bullet ran them.
+        for (const auto& [label, action] : labels_[BulletNodeKind::Action]) {
+            if (!Enter(*action, action, 2)) {
+                return;
+            }
+        }
+    }
+
+    /// Enters `action` through `via` (the action itself or a reference to it) as frame `depth`. Returns
+    /// false once a problem is reported.
+    bool Enter(const BulletNode& via, const BulletNode* action, int32_t depth) {
+        if (!action) {
+            return true;  // an unresolved reference, reported already
+        }
+        if (depth > BulletPattern::kMaxNesting) {
+            ErrorAtLine(via.line, "actions, references and repeats nest more than " +
+                                      std::to_string(BulletPattern::kMaxNesting) + " deep here");
+            return false;
+        }
+        if (onPath_.count(action)) {
+            ErrorAtLine(via.line, "<actionRef label=\"" + via.label + "\"> leads back to action \"" + action->label +
+                                      "\": the reference never ends");
+            return false;
+        }
+        if (auto it = height_.find(action); it != height_.end() && depth - 1 + it->second <= BulletPattern::kMaxNesting) {
+            return true;
+        }
+        onPath_.insert(action);
+        int32_t height = 1;
+        for (const BulletNode* c : action->commands) {
+            int32_t below = 0;
+            if (c->kind == BulletNodeKind::Action || c->kind == BulletNodeKind::ActionRef) {
+                const BulletNode* target = c->kind == BulletNodeKind::Action ? c : c->target;
+                if (!Enter(*c, target, depth + 1)) {
+                    return false;
+                }
+                below = target ? height_[target] : 0;
+            } else if (c->kind == BulletNodeKind::Repeat && c->body) {
+                const BulletNode* target = c->body->kind == BulletNodeKind::Action ? c->body : c->body->target;
+                if (!Enter(*c->body, target, depth + 2)) {
+                    return false;
+                }
+                below = target ? 1 + height_[target] : 0;
+            }
+            height = std::max(height, 1 + below);
+        }
+        onPath_.erase(action);
+        height_[action] = height;
+        return true;
     }
 
     std::string_view text_;
@@ -489,6 +527,8 @@ private:
     std::map<const BulletNode*, bool> labelIsTopLevel_;
     std::vector<BulletNode*> references_;
     std::vector<const BulletNode*> topLevel_;
+    std::set<const BulletNode*> onPath_;
+    std::map<const BulletNode*, int32_t> height_;
 };
 
 BulletPattern::Result BulletPattern::Parse(std::string_view text, const std::string& displayName) {

@@ -72,6 +72,9 @@ public:
     static constexpr int32_t kMaxRepeat = 100000;
     /// Largest pattern file read.
     static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
+    /// Actions, references and repeats one runner may hold at once; a pattern that could nest deeper (a
+    /// long chain of <actionRef>s) is refused at load.
+    static constexpr int32_t kMaxNesting = 128;
 
     struct Result {
         std::shared_ptr<BulletPattern> pattern; ///< null when there are errors

@@ -56,12 +56,29 @@ void BulletPatternManager::Update() {
         accumulator_ = 0.0f;
     }
     accumulator_ = accumulator_ < 0.0f ? 0.0f : accumulator_;
+    budget_ = kMaxCommandsPerFrame;
     for (int32_t i = 0; i < turns && !IsDestroyed(); ++i) {
-        Step();
+        RunTurn();
     }
+    WarnIfOverBudget();
 }
 
 void BulletPatternManager::Step() {
+    budget_ = kMaxCommandsPerFrame;
+    RunTurn();
+    WarnIfOverBudget();
+}
+
+void BulletPatternManager::WarnIfOverBudget() {
+    if (budget_ < 0 && !warnedBudget_ && !IsDestroyed()) {
+        warnedBudget_ = true;
+        GetEngine().GetLog().Warning("BulletPatternManager on \"" + GetSceneObject().GetName() + "\": more than " +
+                                     std::to_string(kMaxCommandsPerFrame) +
+                                     " pattern commands in one frame; the rest wait for the next turn");
+    }
+}
+
+void BulletPatternManager::RunTurn() {
     if (IsDestroyed()) {
         return;
     }
@@ -79,7 +96,7 @@ void BulletPatternManager::Step() {
     const size_t existing = bullets_.size();
     if (root_) {
         current_ = nullptr;
-        root_->Run(turn_, rootMotion_, *this);
+        root_->Run(turn_, rootMotion_, *this, budget_);
         if (rootVanished_ || root_->IsFinished()) {
             root_.reset();
             rootEnded_ = !loop;
@@ -89,7 +106,7 @@ void BulletPatternManager::Step() {
         PatternBullet* b = bullets_[i].Get();
         if (b && !b->vanished_ && b->runner_) {
             current_ = b;
-            b->runner_->Run(turn_, b->motion_, *this);
+            b->runner_->Run(turn_, b->motion_, *this, budget_);
         }
     }
     current_ = nullptr;

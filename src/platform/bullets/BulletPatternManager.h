@@ -2,7 +2,7 @@
 /// Plays a BulletML pattern from its scene object: each turn (60 per second of game time by default) it
 /// runs the pattern's top actions and every bullet's actions, creates a scene object with a sprite for each
 /// fired bullet, moves the bullets and removes the vanished and far ones. Raises its trigger event for each
-/// <trigger> of the pattern. Bounded per frame: turns, bullets and commands per turn all have limits.
+/// <trigger> of the pattern. Bounded per frame: turns, bullets, commands per turn and per frame all have limits.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,9 @@ class BulletPatternManager : public Behaviour, private BulletPatternHost {
 public:
     /// Turns run in one frame at most; time beyond that is dropped rather than caught up.
     static constexpr int32_t kMaxTurnsPerFrame = 4;
+    /// Pattern commands the manager runs in one frame (or one Step) over the top actions and every bullet;
+    /// sequences past it carry on next turn. Near 3 ms of work: a command costs about 27 ns.
+    static constexpr int32_t kMaxCommandsPerFrame = 100000;
 
     std::shared_ptr<const BulletPattern> pattern; ///< the pattern file, relative to the scene
     std::shared_ptr<Sprite> bulletSprite;         ///< drawn for every bullet; none draws nothing
@@ -65,6 +68,8 @@ private:
     void Trigger(const std::string& name) override;
 
     Vector2 PositionOf(const SceneObject& o) const;
+    void RunTurn();
+    void WarnIfOverBudget();
 
     BulletTriggerEvent triggerEvent_;
     std::shared_ptr<const BulletPattern> playing_;
@@ -77,6 +82,8 @@ private:
     float accumulator_ = 0.0f;
     uint32_t random_ = 1;
     bool warnedLimit_ = false;
+    int32_t budget_ = kMaxCommandsPerFrame;
+    bool warnedBudget_ = false;
     // The bullet whose actions run now (null for the top actions).
     PatternBullet* current_ = nullptr;
 };

@@ -68,8 +68,13 @@ bool BulletPatternRunner::IsFinished() const {
 }
 
 void BulletPatternRunner::Run(int32_t turn, BulletMotion& motion, BulletPatternHost& host) {
+    int32_t unlimited = INT32_MAX;
+    Run(turn, motion, host, unlimited);
+}
+
+void BulletPatternRunner::Run(int32_t turn, BulletMotion& motion, BulletPatternHost& host, int32_t& budget) {
     for (Sequence& s : sequences_) {
-        RunSequence(s, turn, motion, host);
+        RunSequence(s, turn, motion, host, budget);
     }
 }
 
@@ -96,7 +101,8 @@ void BulletPatternRunner::ApplyChanges(Sequence& s, int32_t turn, BulletMotion& 
     step(s.accelY, motion.velocityY);
 }
 
-void BulletPatternRunner::RunSequence(Sequence& s, int32_t turn, BulletMotion& motion, BulletPatternHost& host) {
+void BulletPatternRunner::RunSequence(Sequence& s, int32_t turn, BulletMotion& motion, BulletPatternHost& host,
+                                      int32_t& shared) {
     ApplyChanges(s, turn, motion);
     if (s.done) {
         return;
@@ -110,10 +116,12 @@ void BulletPatternRunner::RunSequence(Sequence& s, int32_t turn, BulletMotion& m
     }
     int32_t budget = kMaxCommandsPerTurn;
     while (!s.frames.empty() && s.actTurn <= turn) {
-        if (budget-- <= 0) {
+        if (budget-- <= 0 || shared <= 0) {
             s.actTurn = turn + 1; // carry on next turn
+            shared = shared <= 0 ? -1 : shared; // below zero: the shared budget cut work short
             break;
         }
+        --shared;
         Frame& f = s.frames.back();
         if (f.repeatBody) {
             if (f.repeatLeft <= 0) {

@@ -19,8 +19,8 @@ class BulletPatternRunner {
 public:
     /// Commands one action sequence may run in one turn; the rest waits for the next turn.
     static constexpr int32_t kMaxCommandsPerTurn = 10000;
-    /// Nested actions, references and repeats one sequence may hold at once.
-    static constexpr int32_t kMaxNesting = 128;
+    /// Nested actions, references and repeats one sequence may hold at once (checked at load).
+    static constexpr int32_t kMaxNesting = BulletPattern::kMaxNesting;
 
     /// Runs the pattern's top actions.
     explicit BulletPatternRunner(std::shared_ptr<const BulletPattern> pattern);
@@ -30,6 +30,9 @@ public:
 
     /// One turn. `turn` grows by one per call; `motion` is the running bullet's state, changed in place.
     void Run(int32_t turn, BulletMotion& motion, BulletPatternHost& host);
+    /// One turn that runs at most `budget` commands, taken from it; a sequence cut short carries on next turn
+    /// and leaves `budget` at -1.
+    void Run(int32_t turn, BulletMotion& motion, BulletPatternHost& host, int32_t& budget);
     /// Every sequence ran to its end and no change is in progress.
     bool IsFinished() const;
     const BulletPattern& GetPattern() const { return *pattern_; }
@@ -59,7 +62,7 @@ private:
         bool done = false;
     };
 
-    void RunSequence(Sequence& s, int32_t turn, BulletMotion& motion, BulletPatternHost& host);
+    void RunSequence(Sequence& s, int32_t turn, BulletMotion& motion, BulletPatternHost& host, int32_t& budget);
     void ApplyChanges(Sequence& s, int32_t turn, BulletMotion& motion);
     bool Push(Sequence& s, Frame frame);
     void Execute(Sequence& s, const BulletNode& node, const Params& params, BulletMotion& motion,

@@ -1,8 +1,8 @@
 #include "platform/data/FieldTraits.h"
 
-#include <fstream>
 #include <limits>
 
+#include "platform/data/DataFile.h"
 #include "platform/render/ShaderRegistry.h"
 
 namespace platform {
@@ -221,12 +221,16 @@ void FieldTraits<std::shared_ptr<Material>>::Load(const json& j, std::shared_ptr
         out = cached;
         return;
     }
-    std::ifstream in(*full);
+    std::string text;
+    if (std::string e = DataFile::Read(full->string(), text, "material file \"" + rel + "\""); !e.empty()) {
+        ctx.Error(p, e);
+        return;
+    }
     json body;
-    try {
-        body = json::parse(in, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        ctx.Error(p, "material file \"" + rel + "\" is not valid JSON: " + e.what());
+    if (const auto problems = DataFile::ParseJson(text, rel, body); !problems.empty()) {
+        for (const Diagnostic& d : problems) {
+            ctx.Error(p, "material file \"" + rel + "\": " + (d.pointer.empty() ? "" : d.pointer + ": ") + d.message);
+        }
         return;
     }
     if (!body.is_object()) {

@@ -138,7 +138,12 @@ std::shared_ptr<Texture> LoadContext::LoadTexture(const json& form, const std::s
     }
     auto texture = std::make_shared<Texture>();
     if (std::string e = PngFile::Read(full->string(), texture->image); !e.empty()) {
-        Error(pathPointer, "cannot read texture \"" + path + "\": " + e.substr(e.rfind(": ") + 2));
+        // The reader names the file first; the reason after it may hold ": " itself ("IEND: out of place").
+        const std::string prefix = full->string() + ": ";
+        if (e.rfind(prefix, 0) == 0) {
+            e.erase(0, prefix.size());
+        }
+        Error(pathPointer, "cannot read texture \"" + path + "\": " + e);
         return nullptr;
     }
     texture->wrap = wrap;

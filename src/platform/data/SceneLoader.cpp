@@ -1,9 +1,9 @@
 #include "platform/data/SceneLoader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/data/DataFile.h"
+#include "platform/runtime/Display.h"
 #include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -80,7 +80,12 @@ void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const s
     }
 }
 
-void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& ctx, const std::string& p) {
+void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& ctx, const std::string& p,
+                int32_t depth) {
+    if (depth > SceneLoader::kMaxObjectDepth) {
+        ctx.Error(p, "objects nested more than " + std::to_string(SceneLoader::kMaxObjectDepth) + " deep");
+        return;
+    }
     if (!j.is_object()) {
         ctx.Error(p, "expected an object, got " + DescribeJsonType(j));
         return;
@@ -143,7 +148,7 @@ void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& c
             ctx.Error(cp, "expected an array of objects, got " + DescribeJsonType(children));
         } else {
             for (size_t i = 0; i < children.size(); ++i) {
-                LoadObject(children[i], o, scene, ctx, LoadContext::Child(cp, i));
+                LoadObject(children[i], o, scene, ctx, LoadContext::Child(cp, i), depth + 1);
             }
         }
     }
@@ -166,6 +171,8 @@ void LoadSettings(const json& root, LoadContext& ctx, PendingSettings& s) {
                 FieldTraits<int32_t>::Load(value, *target, ctx, kp);
                 if (*target < 0) {
                     ctx.Error(kp, "must not be negative");
+                } else if (*target > Display::kMaxSize) {
+                    ctx.Error(kp, "must be at most " + std::to_string(Display::kMaxSize) + " pixels");
                 }
             }
             s.hasDisplay = true;
@@ -203,14 +210,23 @@ void LoadSettings(const json& root, LoadContext& ctx, PendingSettings& s) {
 
 SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, const std::string& text,
                                       const std::string& file, const std::string& folder) {
+    try {
+        return LoadParsed(engine, registry, text, file, folder);
+    } catch (const std::exception& e) {
+        // A value the loaders did not expect in that form (or the library's own limits): one more problem,
+        // never an end to the process or to the session that asked for the scene.
+        SceneLoadResult result;
+        result.diagnostics.push_back(DataFile::FromException(file, e));
+        return result;
+    }
+}
+
+SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry, const std::string& text,
+                                        const std::string& file, const std::string& folder) {
     SceneLoadResult result;
     json root;
-    try {
-        root = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        const size_t cut = what.find("parse error");
-        result.diagnostics.push_back({file, "", "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut))});
+    result.diagnostics = DataFile::ParseJson(text, file, root);
+    if (!result.diagnostics.empty()) {
         return result;
     }
     if (!root.is_object()) {
@@ -246,7 +262,7 @@ SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, 
             ctx.Error("/objects", "expected an array of objects, got " + DescribeJsonType(objects));
         } else {
             for (size_t i = 0; i < objects.size(); ++i) {
-                LoadObject(objects[i], nullptr, *scene, ctx, LoadContext::Child("/objects", i));
+                LoadObject(objects[i], nullptr, *scene, ctx, LoadContext::Child("/objects", i), 1);
             }
         }
     }
@@ -272,16 +288,14 @@ SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, 
 }
 
 SceneLoadResult SceneLoader::Load(Engine& engine, const Registry& registry, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (std::string e = DataFile::Read(path, text, "the scene file"); !e.empty()) {
         SceneLoadResult r;
-        r.diagnostics.push_back({path, "", "cannot open the scene file"});
+        r.diagnostics.push_back({path, "", e});
         return r;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     const std::string folder = fs::path(path).parent_path().string();
-    return LoadText(engine, registry, buffer.str(), path, folder.empty() ? "." : folder);
+    return LoadText(engine, registry, text, path, folder.empty() ? "." : folder);
 }
 
 void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry) {

@@ -21,6 +21,9 @@ struct SceneLoadResult {
 
 class SceneLoader {
 public:
+    /// Deepest nesting of objects through "children" (the loader descends recursively).
+    static constexpr int32_t kMaxObjectDepth = 1000;
+
     /// Reads `path`. On success the engine's display and time settings take the file's values.
     static SceneLoadResult Load(Engine& engine, const Registry& registry, const std::string& path);
     /// Reads scene text; asset paths resolve inside `folder`; messages name `fileForMessages`.
@@ -29,6 +32,10 @@ public:
     /// Installs a scene factory on the engine that loads files with this registry and logs problems (errors
     /// as error lines, warnings as warning lines).
     static void InstallSceneFactory(Engine& engine, const Registry& registry);
+
+private:
+    static SceneLoadResult LoadParsed(Engine& engine, const Registry& registry, const std::string& text,
+                                      const std::string& file, const std::string& folder);
 };
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/data/TextAssetField.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/data/DataFile.h"
 
 namespace platform {
 
@@ -24,16 +23,14 @@ void FieldTraits<std::shared_ptr<TextAsset>>::Load(const json& j, std::shared_pt
         out = cached;
         return;
     }
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) {
-        ctx.Error(p, "text file \"" + rel + "\" cannot be read");
+    std::string text;
+    if (std::string e = DataFile::Read(full->string(), text, "text file \"" + rel + "\""); !e.empty()) {
+        ctx.Error(p, e);
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     auto asset = std::make_shared<TextAsset>();
     asset->path = rel;
-    asset->text = buffer.str();
+    asset->text = std::move(text);
     if (asset->text.rfind("\xEF\xBB\xBF", 0) == 0) {
         asset->text.erase(0, 3);
     }

@@ -12,6 +12,9 @@ namespace platform {
 
 class Animator : public Behaviour {
 public:
+    /// Frames stepped one by one in an update; a larger catch-up is counted at once.
+    static constexpr int32_t kMaxStepsPerUpdate = 1000;
+
     std::vector<std::shared_ptr<Sprite>> frames;
     float framesPerSecond = 12.0f;  ///< of scaled game time; 0 or less holds the current frame
 

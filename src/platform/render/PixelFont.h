@@ -14,8 +14,10 @@ class PixelFont {
 public:
     static constexpr int32_t kAdvance = 4;
     static constexpr int32_t kLineHeight = 6;
+    /// Largest scale drawn; larger ones are taken as this (a glyph is then wider than the largest display).
+    static constexpr int32_t kMaxScale = 16384;
 
-    /// Width and height in pixels of `text` (lines split at '\n') at `scale`.
+    /// Width and height in pixels of `text` (lines split at '\n') at `scale`, held to the int range.
     static void Measure(const std::string& text, int32_t scale, int32_t& width, int32_t& height);
     /// Draws `text` with its top-left corner at (x, y) (image pixels, y down); pixels outside are clipped.
     static void Draw(Image& target, int32_t x, int32_t y, const std::string& text, Rgba8 color, int32_t scale);

@@ -70,9 +70,18 @@ std::string PngFile::Decode(const std::vector<uint8_t>& bytes, Image& out, const
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+    if (w == 0 || h == 0 || w > kMaxSize || h > kMaxSize) {
         png_destroy_read_struct(&png, &info, nullptr);
         return name + ": image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported";
+    }
+    // The header is read before any pixel data: a file cannot hold more pixels than deflate can expand its
+    // bytes into (at most 1032 to 1), so a larger claim fails here instead of after allocating the image.
+    const uint64_t rowBytes =
+        (static_cast<uint64_t>(w) * png_get_channels(png, info) * png_get_bit_depth(png, info) + 7) / 8 + 1;
+    if (rowBytes * h > static_cast<uint64_t>(bytes.size()) * 1032u + 65536u) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return name + ": image size " + std::to_string(w) + "x" + std::to_string(h) + " needs more data than the " +
+               std::to_string(bytes.size()) + "-byte file can hold";
     }
     png_set_expand(png);
     png_set_strip_16(png);

@@ -1,6 +1,7 @@
 #pragma once
 /// Reading and writing PNG files (8-bit RGBA). Failures come back as text naming the file and the reason.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace platform {
 
 class PngFile {
 public:
+    /// Largest width and height read; files claiming more, or more pixels than their data can hold, are
+    /// refused before the image is allocated.
+    static constexpr uint32_t kMaxSize = 16384;
+
     /// Decodes a PNG file of any colour type into RGBA. Returns an empty string on success.
     static std::string Read(const std::string& path, Image& out);
     /// Decodes PNG bytes held in memory.

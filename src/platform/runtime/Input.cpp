@@ -25,7 +25,8 @@ bool Input::IsKnownKey(const std::string& raw) {
     }
     if (n.size() >= 2 && n[0] == 'f') {
         const std::string num = n.substr(1);
-        if (std::all_of(num.begin(), num.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        // f1 to f12 only; longer digit runs would overflow a conversion, and are no key anyway.
+        if (num.size() <= 2 && std::all_of(num.begin(), num.end(), [](unsigned char c) { return std::isdigit(c); })) {
             const int v = std::stoi(num);
             return v >= 1 && v <= 12;
         }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/data/DataFile.h"
 #include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
@@ -15,14 +15,12 @@ namespace platform {
 namespace fs = std::filesystem;
 
 std::string InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return path + ": cannot open the input script";
+    std::string text;
+    if (std::string e = DataFile::Read(path, text, "the input script"); !e.empty()) {
+        return path + ": " + e;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     const std::string folder = fs::path(path).parent_path().string();
-    return Parse(buffer.str(), path, folder.empty() ? "." : folder);
+    return Parse(text, path, folder.empty() ? "." : folder);
 }
 
 std::string InputScript::Parse(const std::string& text, const std::string& file, const std::string& folder) {

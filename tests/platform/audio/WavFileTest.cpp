@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "../../support/TempDir.h"
 #include "platform/audio/AudioFile.h"
@@ -89,6 +90,16 @@ TEST(WavFile, DecodesEverySampleFormatToTheSameValues) {
         EXPECT_EQ(clip.channels, 1) << r.name;
         EXPECT_EQ(clip.samples, (std::vector<float>{-1.0f, -0.5f, 0.5f})) << r.name;
     }
+}
+
+TEST(WavFile, Float64SamplesBeyondTheFloatRangeAreFullScale) {
+    // Converting them would be undefined (and gave infinities); in-range values keep their value.
+    const double f64[5] = {1e300, -1e300, 3.5e38, 1.5, -std::numeric_limits<double>::infinity()};
+    std::vector<uint8_t> bytes(sizeof f64);
+    std::memcpy(bytes.data(), f64, sizeof f64);
+    AudioClip clip;
+    ASSERT_EQ(WavFile::Decode(MakeWav(3, 1, 8000, 64, bytes), clip, "x.wav"), "");
+    EXPECT_EQ(clip.samples, (std::vector<float>{1.0f, -1.0f, 1.0f, 1.5f, 0.0f}));
 }
 
 TEST(WavFile, BrokenFilesNameTheFileAndTheProblem) {

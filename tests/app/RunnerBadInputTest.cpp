@@ -1,0 +1,188 @@
+// Inputs that once aborted, hung or overflowed: each is refused with its pointer, exit 2 and nothing written,
+// or, loaded mid-session, logged while the session goes on.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../support/TempDir.h"
+#include "app/Runner.h"
+#include "platform/render/PngFile.h"
+
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Nested(const std::string& open, const std::string& close, int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
+std::string ObjectsNested(int depth) {
+    return R"({"objects": [)" + Nested(R"({"name": "a", "children": [)", "]}", depth) + "]}";
+}
+
+std::string SpriteScene(const std::string& texture) {
+    return R"({"objects": [{"name": "S", "components": [{"type": "SpriteRenderer", "sprite": ")" + texture +
+           R"("}]}]})";
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// A 1x1 PNG: signature (8 bytes), IHDR (25), IDAT, IEND (the last 12).
+std::vector<uint8_t> TinyPng() {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(platform::PngFile::Encode(platform::Image(1, 1, {1, 2, 3, 255}), bytes), "");
+    return bytes;
+}
+
+struct BadScene {
+    const char* name;
+    std::string file;      ///< written as scene.json unless `path` is set
+    std::string path;      ///< a scene path outside the folder (a device, a folder)
+    std::string expected;  ///< a line of the output, after "FILE: "
+};
+
+} // namespace
+
+TEST(RunnerBadInput, CheckAndRunRefuseEachWithItsPointerAndWriteNothing) {
+    TempDir dir;
+    dir.Write("dup.material.json", R"({"shader": "Sprites/Default", "floats": {"_A": 1, "_A": 2}})");
+    dir.Write("far.material.json", R"({"floats": {"_A": 1e400}})");
+    std::vector<uint8_t> iendFirst = TinyPng();
+    iendFirst.erase(iendFirst.begin() + 33, iendFirst.end() - 12);  // IHDR, then IEND without any IDAT
+    WriteBytes(dir / "iend.png", iendFirst);
+    std::vector<uint8_t> huge = TinyPng();
+    Put32(huge, 16, 16384);  // IHDR width and height, then its CRC again
+    Put32(huge, 20, 16384);
+    Put32(huge, 29, static_cast<uint32_t>(crc32(0, huge.data() + 12, 17)));
+    WriteBytes(dir / "huge.png", huge);
+    {
+        std::ofstream(dir / "big.txt") << "x";
+        fs::resize_file(dir / "big.txt", 64u * 1024u * 1024u + 1u);  // sparse: nothing is really written
+    }
+
+    const BadScene cases[] = {
+        {"number beyond a double", R"({"objects": [{"name": "a", "position": [1e309, 0, 0]}]})", "",
+         "/objects/0/position/0: number 1e309 is beyond the range of a double"},
+        {"every duplicate key", R"({"display": {"width": 8, "width": 9}, "objects": [{"name": "a", "name": "b"}]})",
+         "", "/objects/0/name: duplicate key \"name\" (each key may appear once in an object)"},
+        {"duplicate key, first of two", R"({"display": {"width": 8, "width": 9}})", "",
+         "/display/width: duplicate key \"width\""},
+        {"JSON nested 100000 deep", R"({"x": )" + Nested("[", "]", 100000) + "}", "",
+         "arrays and objects nested more than 2500 deep"},
+        {"objects nested 1001 deep", ObjectsNested(1001), "", "objects nested more than 1000 deep"},
+        {"display beyond the maximum", R"({"display": {"width": 2147483647, "height": 16385}})", "",
+         "/display/width: must be at most 16384 pixels"},
+        {"material file with a duplicate key",
+         R"({"objects": [{"name": "a", "components": [{"type": "SpriteRenderer", "sharedMaterial": "dup.material.json"}]}]})",
+         "", "/objects/0/components/0/sharedMaterial: material file \"dup.material.json\": /floats/_A: duplicate key"},
+        {"material file with a number beyond a double",
+         R"({"objects": [{"name": "a", "components": [{"type": "SpriteRenderer", "sharedMaterial": "far.material.json"}]}]})",
+         "", "material file \"far.material.json\": /floats/_A: number 1e400 is beyond the range of a double"},
+        {"text file above the limit",
+         R"({"objects": [{"name": "a", "components": [{"type": "TxtImport", "TextToUse": "big.txt"}]}]})", "",
+         "/objects/0/components/0/TextToUse: text file \"big.txt\" is larger than 64 MiB (the limit)"},
+        {"texture reason kept whole", SpriteScene("iend.png"), "",
+         "/objects/0/components/0/sprite: cannot read texture \"iend.png\": IEND: out of place"},
+        {"texture claiming more than its data", SpriteScene("huge.png"), "",
+         "cannot read texture \"huge.png\": image size 16384x16384 needs more data than the"},
+        {"a device", "", "/dev/zero", "/: the scene file is not a regular file"},
+        {"a folder", "", dir.Path().string(), "/: the scene file is not a regular file"},
+    };
+    for (const BadScene& c : cases) {
+        const std::string scene = c.path.empty() ? dir.Write("scene.json", c.file) : c.path;
+        std::ostringstream out, err;
+        EXPECT_EQ(app::CheckScene(scene, out, err), 2) << c.name;
+        EXPECT_NE(err.str().find(scene + ": "), std::string::npos) << c.name << "\n" << err.str().substr(0, 300);
+        EXPECT_NE(err.str().find(c.expected), std::string::npos) << c.name << "\n" << err.str().substr(0, 300);
+
+        app::RunOptions o;
+        o.scene = scene;
+        o.frames = 1;
+        o.outDir = dir / "out";
+        o.dumpFile = dir / "dump.json";
+        std::ostringstream runOut, runErr;
+        EXPECT_EQ(app::RunScene(o, runOut, runErr), 2) << c.name;
+        EXPECT_NE(runErr.str().find(c.expected), std::string::npos) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "dump.json")) << c.name;
+    }
+
+    // Both duplicates are listed, and the deepest nesting allowed still loads.
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(dir.Write("scene.json", cases[1].file), out, err), 2);
+    EXPECT_NE(err.str().find("2 problems found"), std::string::npos) << err.str();
+    std::ostringstream okOut, okErr;
+    EXPECT_EQ(app::CheckScene(dir.Write("scene.json", ObjectsNested(1000)), okOut, okErr), 0) << okErr.str();
+    fs::remove(dir / "big.txt");
+}
+
+TEST(RunnerBadInput, DisplaySizesBeyondTheMaximumAreRefused) {
+    std::pair<int, int> size;
+    EXPECT_EQ(app::ParseDisplaySize("16384x16384", size), "");
+    EXPECT_EQ(size, std::make_pair(16384, 16384));
+    EXPECT_EQ(app::ParseDisplaySize("99999x99999", size), "--display: at most 16384 pixels on a side, got 99999x99999");
+    EXPECT_EQ(app::ParseDisplaySize("16385x1", size), "--display: at most 16384 pixels on a side, got 16385x1");
+    EXPECT_EQ(app::ParseDisplaySize("320", size), "--display: expected WxH, for example 320x180");
+
+    TempDir dir;
+    app::RunOptions o;
+    o.scene = dir.Write("scene.json", R"({"objects": []})");
+    o.display = std::make_pair(40000, 10);
+    o.outDir = dir / "out";
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunScene(o, out, err), 2);
+    EXPECT_EQ(err.str(), "--display: each side must be from 0 to 16384 pixels\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST(RunnerBadInput, AnInputScriptLoadingABadSceneIsRefusedBeforeTheRun) {
+    TempDir dir;
+    app::RunOptions o;
+    o.scene = dir.Write("first.json", R"({"display": {"width": 4, "height": 4}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}]})");
+    dir.Write("bad.json", R"({"objects": [{"name": "a", "scale": [1, -1e999, 1]}]})");
+    o.inputFile = dir.Write("load.input", "2 load bad.json\n");
+    o.frames = 4;
+    o.outDir = dir / "out";
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunScene(o, out, err), 2) << err.str();
+    EXPECT_NE(err.str().find((dir / "bad.json") + ": /objects/0/scale/1: number -1e999 is beyond the range"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST(RunnerBadInput, DumpsReplaceBytesThatAreNotUtf8) {
+    TempDir dir;
+    app::RunOptions o;
+    o.scene = dir.Write("sc\xFF.json", R"({"display": {"width": 4, "height": 4}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "Label", "components": [{"type": "UIText"}, {"type": "TxtImport", "TextToUse": "caf\u00FF.txt"}]}]})");
+    o.frames = 3;
+    o.outDir = dir / "out";
+    o.dumpFile = dir / "dump.json";
+    dir.Write("caf\xC3\xBF.txt", "caf\xFF\n");  // the name as the scene spells it; the text is not UTF-8
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
+    std::ifstream in(o.dumpFile);
+    std::stringstream dump;
+    dump << in.rdbuf();
+    const std::string replaced = "\xEF\xBF\xBD";  // U+FFFD
+    EXPECT_NE(dump.str().find("\"scene\": \"sc" + replaced + "\""), std::string::npos) << dump.str().substr(0, 200);
+    EXPECT_NE(dump.str().find("\"text\": \"caf" + replaced + "\\n\""), std::string::npos);
+}
