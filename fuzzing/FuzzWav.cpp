@@ -1,5 +1,5 @@
-// WAV reader: any bytes either decode to a clip within the readers' limits, with every sample finite and
-// in [-1, 1], or give one message naming the file.
+// WAV reader: any bytes either decode to a clip within the readers' limits, or give one message naming
+// the file.
 
 #include <cmath>
 #include <cstdint>
