@@ -12,8 +12,9 @@
 
 namespace fuzzsupport {
 
-/// A folder of this process under the system's temporary folder, created on first use and removed at exit.
-/// Settings files go there too ($SHMUP_SETTINGS_DIR), never into the user's own.
+/// A folder of this process under the system's temporary folder ($TMPDIR), created on first use and removed
+/// at a normal exit (libFuzzer's timed end skips that; scripts/fuzz.sh points TMPDIR into the build folder
+/// and empties it). Settings files go there too ($SHMUP_SETTINGS_DIR), never into the user's own.
 inline const std::filesystem::path& Scratch() {
     static const std::filesystem::path path = [] {
         const auto p = std::filesystem::temp_directory_path() / ("shmup_fuzz_" + std::to_string(getpid()));

@@ -30,11 +30,15 @@ declare -A dict=([Scene]="$build/corpus/scene.dict" [BulletPattern]=fuzzing/bull
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# What the harnesses write (capture files, settings) goes to a scratch folder of theirs under TMPDIR;
+# libFuzzer ends a run without the exit handlers that would remove it.
+export TMPDIR="$PWD/$build/tmp"
 failed=()
 for h in "${harnesses[@]}"; do
   work="$build/work/$h"
   findings="$build/findings/$h"
-  mkdir -p "$work" "$findings"
+  rm -rf "$TMPDIR"
+  mkdir -p "$work" "$findings" "$TMPDIR"
   args=(-max_total_time="$seconds" -max_len="${max_len[$h]}" -timeout=20 -rss_limit_mb=2048
         -artifact_prefix="$findings/" -print_final_stats=1)
   if [ -n "${dict[$h]:-}" ]; then
@@ -49,6 +53,7 @@ for h in "${harnesses[@]}"; do
     grep -E "stat::number_of_executed_units|cov: " "$build/fuzz_$h.log" | tail -n 2 || true
   fi
 done
+rm -rf "$TMPDIR"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found problems in: ${failed[*]}"
   exit 1
