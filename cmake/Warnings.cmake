@@ -18,3 +18,13 @@ if(SHMUP_SANITIZE)
   target_link_options(shmup_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
                                               -fno-sanitize-recover=all)
 endif()
+# Fuzzing: every library gets libFuzzer's coverage instrumentation; the harnesses in fuzzing/ link the
+# fuzzer itself. Float-to-integer overflow is undefined too, and a finding must stop the run.
+if(SHMUP_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SHMUP_FUZZ needs clang (use the fuzz preset)")
+  endif()
+  target_compile_options(shmup_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(shmup_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()

@@ -176,9 +176,10 @@ std::string CallEntryPoint(Engine& engine, const Registry& registry, const platf
         if (o->GetName() != c.object && o->GetPath() != c.object) {
             continue;
         }
-        for (const auto& component : o->GetComponentList()) {
-            if (!component->IsDestroyed() && std::type_index(typeid(*component)) == info->type) {
-                entry->call(info->asType(*component));
+        for (const auto& owned : o->GetComponentList()) {
+            platform::Component& component = *owned;
+            if (!component.IsDestroyed() && std::type_index(typeid(component)) == info->type) {
+                entry->call(info->asType(component));
                 return {};
             }
         }

@@ -1,6 +1,8 @@
 #include "platform/audio/OggVorbisFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // The header's static default callbacks would be unused here.
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -31,13 +33,37 @@ std::string Describe(int code) {
     }
 }
 
-} // namespace
+struct MemoryStream {
+    const std::vector<uint8_t>* bytes;
+    size_t offset;
+};
 
-std::string OggVorbisFile::Read(const std::string& path, AudioClip& out) {
-    OggVorbis_File vf;
-    if (const int rc = ov_fopen(path.c_str(), &vf); rc != 0) {
-        return path + ": " + Describe(rc);
+size_t MemoryRead(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<MemoryStream*>(source);
+    const size_t left = m->bytes->size() - m->offset;
+    const size_t n = size == 0 ? 0 : std::min(count, left / size);
+    if (n > 0) {
+        std::memcpy(out, m->bytes->data() + m->offset, n * size);
+        m->offset += n * size;
     }
+    return n;
+}
+
+int MemorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemoryStream*>(source);
+    const auto size = static_cast<ogg_int64_t>(m->bytes->size());
+    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->offset) : size;
+    if (offset < -base || offset > size - base) {
+        return -1;
+    }
+    m->offset = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->offset); }
+
+// Takes ownership of an opened stream: decodes it whole and closes it.
+std::string DecodeOpened(OggVorbis_File& vf, const std::string& path, AudioClip& out) {
     struct Closer {
         OggVorbis_File* f;
         ~Closer() { ov_clear(f); }
@@ -84,6 +110,26 @@ std::string OggVorbisFile::Read(const std::string& path, AudioClip& out) {
     }
     out = std::move(clip);
     return {};
+}
+
+} // namespace
+
+std::string OggVorbisFile::Read(const std::string& path, AudioClip& out) {
+    OggVorbis_File vf;
+    if (const int rc = ov_fopen(path.c_str(), &vf); rc != 0) {
+        return path + ": " + Describe(rc);
+    }
+    return DecodeOpened(vf, path, out);
+}
+
+std::string OggVorbisFile::Decode(const std::vector<uint8_t>& bytes, AudioClip& out, const std::string& nameForErrors) {
+    MemoryStream stream{&bytes, 0};
+    const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
+    OggVorbis_File vf;
+    if (const int rc = ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks); rc != 0) {
+        return nameForErrors + ": " + Describe(rc);
+    }
+    return DecodeOpened(vf, nameForErrors, out);
 }
 
 } // namespace platform

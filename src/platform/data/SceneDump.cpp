@@ -24,7 +24,8 @@ nlohmann::json SceneDump::DumpObject(const SceneObject& o, const Registry& regis
             continue;
         }
         json cj;
-        const TypeInfo* info = registry.FindByType(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* info = registry.FindByType(typeid(component));
         cj["type"] = info ? info->name : "(unregistered)";
         if (auto* b = dynamic_cast<const Behaviour*>(c.get())) {
             cj["enabled"] = b->IsEnabled();

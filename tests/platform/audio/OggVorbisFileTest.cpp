@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 #include "../../support/TempDir.h"
@@ -54,4 +56,30 @@ TEST(OggVorbisFile, BrokenStreamsAreReportedNotDecoded) {
     const std::string e = platform::OggVorbisFile::Read(headerOnly, clip);
     EXPECT_EQ(e.rfind(headerOnly + ": ", 0), 0u) << e;
     EXPECT_EQ(clip.channels, 0);
+}
+
+TEST(OggVorbisFile, DecodesBytesInMemoryAsItReadsTheFile) {
+    TempDir dir;
+    std::vector<float> source(3000);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = 0.3f * std::sin(static_cast<float>(i) * 0.05f);
+    }
+    const std::string path = dir / "tone.ogg";
+    ASSERT_TRUE(testsupport::WriteOggVorbis(path, source, 1, 11025));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    AudioClip fromFile, fromMemory;
+    ASSERT_EQ(platform::OggVorbisFile::Read(path, fromFile), "");
+    ASSERT_EQ(platform::OggVorbisFile::Decode(bytes, fromMemory, "tone.ogg"), "");
+    EXPECT_EQ(fromMemory.samples, fromFile.samples);
+    EXPECT_EQ(fromMemory.channels, 1);
+    EXPECT_EQ(fromMemory.sampleRate, 11025);
+    EXPECT_EQ(fromMemory.path, "tone.ogg");
+
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 60);
+    AudioClip none;
+    EXPECT_EQ(platform::OggVorbisFile::Decode(cut, none, "cut.ogg").rfind("cut.ogg: ", 0), 0u);
+    EXPECT_EQ(platform::OggVorbisFile::Decode({}, none, "empty.ogg").rfind("empty.ogg: ", 0), 0u);
+    EXPECT_EQ(none.channels, 0);
 }
