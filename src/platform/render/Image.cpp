@@ -10,6 +10,12 @@ void Image::Resize(int32_t width, int32_t height, Rgba8 fill) {
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
 }
 
+void Image::SetSize(int32_t width, int32_t height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+}
+
 void Image::Fill(Rgba8 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
 
 Image Image::Enlarged(int32_t factor) const {

@@ -1,6 +1,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/render/Camera.h"
@@ -100,7 +101,11 @@ void Engine::RunFrame() {
 }
 
 void Engine::RenderCameras() {
-    frame_.Resize(display_.GetWidth(), display_.GetHeight(), {0, 0, 0, 255});
+    // The frame and the render targets keep their memory from frame to frame: a fresh 4K image each frame
+    // costs more in page faults than the drawing itself.
+    const int32_t width = display_.GetWidth();
+    const int32_t height = display_.GetHeight();
+    const Rgba8 black{0, 0, 0, 255};
     std::vector<Camera*> cameras;
     for (Camera* c : scene_->FindAll<Camera>()) {
         if (c->IsActiveAndEnabled()) {
@@ -109,12 +114,14 @@ void Engine::RenderCameras() {
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-    Image rendered;
-    Image processed;
+    // The frame is cleared lazily: not at all when a camera's image covers all of it.
+    bool cleared = false;
     for (Camera* camera : cameras) {
         if (camera->IsDestroyed() || !camera->IsActiveAndEnabled()) {
             continue;
         }
+        Image& rendered = renderTarget_;
+        Image& processed = processedTarget_;
         SceneObject& object = camera->GetSceneObject();
         auto hooks = [&object](auto&& call) {
             for (Behaviour* b : object.GetComponents<Behaviour>()) {
@@ -132,19 +139,32 @@ void Engine::RenderCameras() {
             }
         });
         const PixelRect r = camera->GetPixelRect();
-        const int32_t top = display_.GetHeight() - (r.y + r.height);
-        for (int32_t y = 0; y < rendered.GetHeight() && y < r.height; ++y) {
-            const int32_t fy = top + y;
-            if (fy < 0 || fy >= frame_.GetHeight()) {
-                continue;
-            }
-            for (int32_t x = 0; x < rendered.GetWidth() && x < r.width; ++x) {
-                const int32_t fx = r.x + x;
-                if (fx >= 0 && fx < frame_.GetWidth()) {
-                    frame_.At(fx, fy) = rendered.At(x, y);
-                }
-            }
+        const int32_t top = height - (r.y + r.height);
+        const int32_t copyW = std::min(rendered.GetWidth(), r.width);
+        const int32_t copyH = std::min(rendered.GetHeight(), r.height);
+        const bool coversAll = r.x <= 0 && top <= 0 && r.x + copyW >= width && top + copyH >= height;
+        if (coversAll && r.x == 0 && top == 0 && rendered.GetWidth() == width && rendered.GetHeight() == height) {
+            std::swap(frame_, rendered);  // the whole frame is this image: take it, leave the old buffer to reuse
+            cleared = true;
+            continue;
         }
+        if (!cleared) {
+            if (!coversAll || frame_.GetWidth() != width || frame_.GetHeight() != height) {
+                frame_.Resize(width, height, black);  // keeps the buffer when the size stays
+            }
+            cleared = true;
+        }
+        const int32_t x0 = std::max(0, -r.x);
+        const int32_t x1 = std::min(copyW, width - r.x);
+        if (x1 <= x0) {
+            continue;
+        }
+        for (int32_t y = std::max(0, -top); y < copyH && top + y < height; ++y) {
+            std::memcpy(&frame_.At(r.x + x0, top + y), &rendered.At(x0, y), static_cast<size_t>(x1 - x0) * sizeof(Rgba8));
+        }
+    }
+    if (!cleared) {
+        frame_.Resize(width, height, black);
     }
 }
 

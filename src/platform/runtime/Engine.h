@@ -76,6 +76,8 @@ private:
     Services services_;
     std::unique_ptr<Scene> scene_;
     Image frame_;
+    Image renderTarget_;    ///< a camera's image, reused from frame to frame
+    Image processedTarget_; ///< the other side of its post-processing chain
     float fixedAccumulator_ = 0.0f;
     SceneFactory sceneFactory_;
     std::string pendingSceneLoad_;
