@@ -14,10 +14,12 @@
 namespace platform {
 namespace {
 
-// After filtering, pixel art is mostly runs of zero bytes and whole zero rows. zlib's fastest level matches
-// those at full length without indexing inside the matches; measured on 3840 x 2160 frames it was both
-// faster and smaller than run-length-only matching, and within 1.4 times libpng's default file size.
-constexpr int kStrategy = Z_DEFAULT_STRATEGY;
+// After filtering, pixel art is mostly runs of zero bytes and whole zero rows. Run-length matching codes
+// every run at distance 1, the cheapest distance there is; the default strategy at level 1 also found
+// matches a row or more back, whose distances cost 12 or more extra bits each. On the demo's frames
+// enlarged 12 times that made files 3 times libpng's default; run-length matching gives 0.92 times, and
+// 0.91 times on noise, at the same speed (1.04 times the size on a frame enlarged only twice).
+constexpr int kStrategy = Z_RLE;
 constexpr uint8_t kFilterSub = 1;
 constexpr uint8_t kFilterUp = 2;
 // About this much filtered data per band: enough for the matcher to warm up, small enough that one large
