@@ -152,19 +152,32 @@ void DrawTriangle(Image& target, const Triangle& t, const Texture& tex, const Co
     }
 }
 
-/// The quad as its two triangles would draw the pixel at (x, y), first one then the other.
-struct QuadReference {
-    Triangle tri[2];
-    bool has[2] = {false, false};
+/// The quad as its two triangles would draw the pixel at (x, y), first one then the other. Set up on first
+/// use, since most sprites never need it.
+class QuadReference {
+public:
+    QuadReference(const ScreenVertex (&sv)[4], const Image& target) : sv_(sv), target_(target) {}
 
-    void Shade(Image& target, int32_t x, int32_t y, const Texture& tex, const Color& tint) const {
+    void Shade(Image& target, int32_t x, int32_t y, const Texture& tex, const Color& tint) {
+        if (!ready_) {
+            has_[0] = SetUpTriangle(tri_[0], target_, sv_[0], sv_[1], sv_[2]);
+            has_[1] = SetUpTriangle(tri_[1], target_, sv_[0], sv_[2], sv_[3]);
+            ready_ = true;
+        }
         for (int i = 0; i < 2; ++i) {
-            const Triangle& t = tri[i];
-            if (has[i] && x >= t.x0 && x <= t.x1 && y >= t.y0 && y <= t.y1) {
+            const Triangle& t = tri_[i];
+            if (has_[i] && x >= t.x0 && x <= t.x1 && y >= t.y0 && y <= t.y1) {
                 ShadePixel(t, target, x, y, tex, tint);
             }
         }
     }
+
+private:
+    const ScreenVertex (&sv_)[4];
+    const Image& target_;
+    Triangle tri_[2];
+    bool has_[2] = {false, false};
+    bool ready_ = false;
 };
 
 /// The texel index that Sample picks for a coordinate that floors to `i`.
@@ -192,33 +205,54 @@ constexpr int32_t kExact = -1; // near an edge of the quad or a texel boundary: 
 /// margin of 16; a centre whose ideal coordinate is farther than that from a texel boundary floors the same.
 void ClassifyAxis(std::vector<int32_t>& out, int32_t first, int32_t last, float e0, float e1, double t0, double t1,
                   int32_t size, WrapMode wrap) {
-    out.clear();
+    out.assign(static_cast<size_t>(std::max(0, last - first + 1)), kSkip);
+    if (last < first) {
+        return;
+    }
     const double lo = std::min(e0, e1), hi = std::max(e0, e1);
     const double near = (hi - lo) * 0x1p-12 + std::max(std::fabs(lo), std::fabs(hi)) * 0x1p-20;
     const double slack = (std::max(std::fabs(t0), std::fabs(t1)) + 1.0) * 0x1p-13;
     const double scale = (t1 - t0) / (static_cast<double>(e1) - static_cast<double>(e0));
-    for (int32_t i = first; i <= last; ++i) {
-        const float pf = static_cast<float>(i) + 0.5f;
-        const double p = pf;
-        if (p < lo - near || p > hi + near) {
-            out.push_back(kSkip);
+    // Pixel centres are i + 0.5 exactly. Entries from `a` up to `b` lie inside the band; those from `c` to
+    // `d` within `near` of an edge or inside.
+    auto firstAbove = [](double v) { return static_cast<int64_t>(std::floor(v - 0.5)) + 1; }; // i + 0.5 > v
+    auto lastBelow = [](double v) { return static_cast<int64_t>(std::ceil(v - 0.5)) - 1; };   // i + 0.5 < v
+    const int64_t c = std::max<int64_t>(first, firstAbove(lo - near) - 1);
+    const int64_t d = std::min<int64_t>(last, lastBelow(hi + near) + 1);
+    const int64_t a = std::max<int64_t>(first, firstAbove(lo + near));
+    const int64_t b = std::min<int64_t>(last, lastBelow(hi - near));
+    int32_t* entry = out.data() - first;
+    for (int64_t i = c; i <= d; ++i) {
+        const double p = static_cast<double>(i) + 0.5;
+        if (p >= lo - near && p <= hi + near) {
+            entry[i] = kExact; // refined below for the inside
+        }
+    }
+    const bool repeat = wrap == WrapMode::Repeat;
+    double t = t0 + ((static_cast<double>(a) + 0.5) - static_cast<double>(e0)) * scale;
+    for (int64_t i = a; i <= b; ++i, t += scale) {
+        // floor without a library call (|t| is bounded well inside the integer range by the caller)
+        const auto truncated = static_cast<int64_t>(t);
+        const int64_t fl = truncated - (t < static_cast<double>(truncated) ? 1 : 0);
+        const double frac = t - static_cast<double>(fl);
+        if (frac <= slack || frac >= 1.0 - slack) {
+            entry[i] = kExact;
             continue;
         }
-        if (p <= lo + near || p >= hi - near) {
-            out.push_back(kExact);
-            continue;
-        }
-        const double t = t0 + (p - static_cast<double>(e0)) * scale;
-        const double f = std::floor(t);
-        if (t - f <= slack || f + 1.0 - t <= slack) {
-            out.push_back(kExact);
-            continue;
-        }
-        out.push_back(WrapIndex(static_cast<int32_t>(f), size, wrap));
+        const auto f = static_cast<int32_t>(fl);
+        entry[i] = repeat ? WrapIndex(f, size, wrap) : std::clamp(f, 0, size - 1);
     }
 }
 
 std::vector<int32_t>& ColumnScratch() {
+    static thread_local std::vector<int32_t> v;
+    return v;
+}
+std::vector<int32_t>& SpanScratch() {
+    static thread_local std::vector<int32_t> v;
+    return v;
+}
+std::vector<int32_t>& ExactScratch() {
     static thread_local std::vector<int32_t> v;
     return v;
 }
@@ -263,12 +297,8 @@ bool DrawAxisAlignedQuad(Image& target, const ScreenVertex (&sv)[4], const Textu
         }
     }
 
-    QuadReference ref;
-    ref.has[0] = SetUpTriangle(ref.tri[0], target, sv[0], sv[1], sv[2]);
-    ref.has[1] = SetUpTriangle(ref.tri[1], target, sv[0], sv[2], sv[3]);
-    if (!ref.has[0] && !ref.has[1]) {
-        return true;
-    }
+    // Both triangles have the quad's area (up to sign), which is not zero here: each draws.
+    QuadReference ref(sv, target);
     const int32_t texW = tex.image.GetWidth();
     const int32_t texH = tex.image.GetHeight();
     const int32_t cx0 = std::max(0, static_cast<int32_t>(std::floor(std::min(xa, xb))) - 1);
@@ -286,6 +316,28 @@ bool DrawAxisAlignedQuad(Image& target, const ScreenVertex (&sv)[4], const Textu
     const bool white = tint == Color::White();
     const bool clearSkips = std::isfinite(tint.a);  // a transparent texel then blends to nothing
     const int32_t ncols = cx1 - cx0 + 1;
+    // Columns in runs of texel look-ups, and the few that go through the triangles; pixels are independent,
+    // so the order within a row does not matter.
+    std::vector<int32_t>& spans = SpanScratch();
+    spans.clear();
+    std::vector<int32_t>& exactCols = ExactScratch();
+    exactCols.clear();
+    for (int32_t i = 0; i < ncols;) {
+        if (cols[static_cast<size_t>(i)] < 0) {
+            if (cols[static_cast<size_t>(i)] == kExact) {
+                exactCols.push_back(i);
+            }
+            ++i;
+            continue;
+        }
+        const int32_t start = i;
+        while (i < ncols && cols[static_cast<size_t>(i)] >= 0) {
+            ++i;
+        }
+        spans.push_back(start);
+        spans.push_back(i);
+    }
+    const int32_t* colTexel = cols.data();
     for (int32_t j = 0; j <= cy1 - cy0; ++j) {
         const int32_t y = cy0 + j;
         const int32_t row = rows[static_cast<size_t>(j)];
@@ -300,25 +352,30 @@ bool DrawAxisAlignedQuad(Image& target, const ScreenVertex (&sv)[4], const Textu
             }
             continue;
         }
-        const Rgba8* texRow = &tex.image.At(0, texH - 1 - row);  // texel rows count up from the bottom
-        Rgba8* dst = &target.At(cx0, y);
-        for (int32_t i = 0; i < ncols; ++i) {
-            const int32_t col = cols[static_cast<size_t>(i)];
-            if (col < 0) {
-                if (col == kExact) {
-                    ref.Shade(target, cx0 + i, y, tex, tint);
+        const Rgba8* const texRow = &tex.image.At(0, texH - 1 - row);  // texel rows count up from the bottom
+        Rgba8* const dst = &target.At(cx0, y);
+        for (size_t s = 0; s < spans.size(); s += 2) {
+            const int32_t end = spans[s + 1];
+            if (white && clearSkips) {
+                for (int32_t i = spans[s]; i < end; ++i) {
+                    const Rgba8 texel = texRow[colTexel[i]];
+                    if (texel.a == 255) {
+                        dst[i] = texel;
+                    } else if (texel.a != 0) {
+                        Blend(dst[i], texel, tint);
+                    }
                 }
                 continue;
             }
-            const Rgba8 texel = texRow[col];
-            if (texel.a == 0 && clearSkips) {
-                continue;
+            for (int32_t i = spans[s]; i < end; ++i) {
+                const Rgba8 texel = texRow[colTexel[i]];
+                if (!(texel.a == 0 && clearSkips)) {
+                    Blend(dst[i], texel, tint);
+                }
             }
-            if (texel.a == 255 && white) {
-                dst[i] = texel;
-            } else {
-                Blend(dst[i], texel, tint);
-            }
+        }
+        for (int32_t i : exactCols) {
+            ref.Shade(target, cx0 + i, y, tex, tint);
         }
     }
     return true;
