@@ -166,6 +166,15 @@ EMSCRIPTEN_KEEPALIVE void shmup_open_url(const char* url, const char* windowName
     }
 }
 
+/// Ends the run as the desktop runner's end does: a live recording is stopped and its event log written;
+/// stored files are synced. Frames after this run without the shutdown work.
+EMSCRIPTEN_KEEPALIVE void shmup_finish() {
+    if (game) {
+        game->engine.Shutdown();
+        game->stored.Sync();
+    }
+}
+
 /// Packs every file the game wrote so far (captures: the page has no worker threads, so each is complete
 /// once its frame ends) into one zip archive. Returns the number of files; the bytes are at
 /// shmup_archive_data().

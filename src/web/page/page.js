@@ -232,6 +232,8 @@
     a.click();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
+  // Leaving the page ends the run: a live recording is stopped and its event log written.
+  addEventListener("pagehide", () => { if (Module._shmup_finish) Module._shmup_finish(); });
   document.getElementById("captures").addEventListener("click", downloadCaptures);
   document.getElementById("fullscreen").addEventListener("click", () => {
     const root = document.documentElement;
@@ -275,6 +277,7 @@
     key,
     keyHeld(name) { return Module.ccall("shmup_key_held", "number", ["string"], [name]) === 1; },
     openUrl(url, target) { Module.ccall("shmup_open_url", null, ["string", "string"], [url, target]); },
+    finish() { Module._shmup_finish(); },
     archive() {
       Module._shmup_archive();
       const ptr = Module._shmup_archive_data();
