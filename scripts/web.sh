@@ -47,7 +47,7 @@ fetch_source() {
   [ -d "$deps/src/$pkg" ] && return 0
   mkdir -p "$deps/src/tmp-$pkg"
   (cd "$deps/src/tmp-$pkg" && apt-get source -q --download-only "$pkg" >/dev/null &&
-     dpkg-source -x --skip-patches ./*.dsc unpacked >/dev/null 2>&1 || dpkg-source -x ./*.dsc unpacked >/dev/null)
+     dpkg-source -x ./*.dsc unpacked >/dev/null)
   mv "$deps/src/tmp-$pkg/unpacked" "$deps/src/$pkg"
   rm -rf "$deps/src/tmp-$pkg"
 }
@@ -73,7 +73,9 @@ build_zlib() {
   echo "Building zlib for the web"
   local src="$deps/src/zlib" obj="$deps/build-zlib"
   mkdir -p "$obj"
+  # zlib.h reads the zconf.h beside it: that one is replaced.
   sed 's|^#ifdef HAVE_UNISTD_H .*|#if 1|; s|^#ifdef HAVE_STDARG_H .*|#if 1|' "$src/zconf.h.in" >"$obj/zconf.h"
+  cp "$obj/zconf.h" "$src/zconf.h"
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
            uncompr zutil; do
     emcc -O2 -ffp-contract=off -I"$obj" -c "$src/$f.c" -o "$obj/$f.o"

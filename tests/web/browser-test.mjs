@@ -91,16 +91,15 @@ async function webFrame(query, frames) {
 
 try {
   if (!perfOnly) {
-    // Frame N of every stage, and of the scripted session (captures, a scene load, a share call).
-    // The physics stage may differ where Box2D's maths meets the C library; it is held to a tolerance.
-    const PHYSICS_TOLERANCE_PIXELS = 0;
+    // Frame N of every stage, and of the scripted session through all five stages (captures, scene loads,
+    // the share call), byte for byte: Box2D, the C library's maths and the renderer agree on both builds.
     const cases = [
       { scene: "demo.json", frames: 150 },
-      { scene: "shield.json", frames: 150, physics: true },
+      { scene: "shield.json", frames: 150 },
       { scene: "wave.json", frames: 150 },
       { scene: "boss.json", frames: 150 },
       { scene: "cameras.json", frames: 150 },
-      { scene: "demo.json", frames: 240, input: "demo.input" },
+      { scene: "demo.json", frames: 1020, input: "demo.input" },
     ];
     let sessionPage = null, sessionNative = null;
     for (const c of cases) {
@@ -108,12 +107,7 @@ try {
       const { page, image } = await webFrame(`scene=${c.scene}` + (c.input ? `&input=${c.input}` : ""), c.frames);
       const d = compare(image, native.image);
       const name = `${c.scene}${c.input ? " with " + c.input : ""}, frame ${c.frames}`;
-      if (c.physics && d.bytes !== 0) {
-        check(d.pixels >= 0 && d.pixels <= PHYSICS_TOLERANCE_PIXELS,
-              `${name}: ${d.pixels} pixels differ from native (largest channel difference ${d.max})`);
-      } else {
-        check(d.bytes === 0, `${name}: same pixels as native` + (d.bytes ? ` (${d.pixels} pixels differ, by up to ${d.max})` : ""));
-      }
+      check(d.bytes === 0, `${name}: same pixels as native` + (d.bytes ? ` (${d.pixels} pixels differ, by up to ${d.max})` : ""));
       if (c.input) { sessionPage = page; sessionNative = native; } else { await page.close(); }
     }
 
