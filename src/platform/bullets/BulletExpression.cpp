@@ -1,5 +1,7 @@
 #include "platform/bullets/BulletExpression.h"
 
+#include "platform/math/TextFormat.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -174,11 +176,11 @@ private:
         }
         if ((c >= '0' && c <= '9') || c == '.') {
             float value = 0.0f;
-            const auto r = std::from_chars(text_.data() + pos_, text_.data() + text_.size(), value);
-            if (r.ec != std::errc() || !std::isfinite(value)) {
+            const size_t length = ParseFloatPrefix(text_.substr(pos_), value);
+            if (length == 0 || !std::isfinite(value)) {
                 return Fail("bad number");
             }
-            pos_ = static_cast<size_t>(r.ptr - text_.data());
+            pos_ += length;
             Emit(BulletExpression::OpKind::Number, value);
             return true;
         }

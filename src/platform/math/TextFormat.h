@@ -3,7 +3,9 @@
 /// into user-visible text goes through here, so the forms stay the same everywhere.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -16,6 +18,12 @@ std::string FormatPadded(int64_t value, int digits);
 std::string FormatFixed(float value, int decimals);
 /// Shortest text that reads back to the same float (for dumps and files that are read again).
 std::string FormatShortest(float value);
+
+/// Reads a decimal number ("12", "1.5", ".5", "2.", "1e-3") from the start of `text` as std::from_chars
+/// reads a float (no sign, no "inf" or "nan"). Returns the characters read, 0 when there is no number or it
+/// does not fit a float (too large, or so small that it would lose all its digits). Not every C++ library
+/// has floating-point from_chars.
+size_t ParseFloatPrefix(std::string_view text, float& value);
 
 /// Local calendar time, as a clock reports it.
 struct LocalDateTime {

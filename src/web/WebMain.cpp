@@ -1,0 +1,191 @@
+// The game inside a web page. The page script (page/page.js) calls these entry points: it starts a scene,
+// runs one engine frame per animation frame it chooses, draws the frame image into its canvas and feeds
+// keys. Everything else is the same engine and game code as the desktop runner.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <typeindex>
+
+#include "app/AllTypes.h"
+#include "platform/audio/MusicPlayer.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/render/CameraRenderPass.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/InputScript.h"
+#include "platform/services/Files.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/LocalAnalytics.h"
+#include "platform/services/PlatformSettings.h"
+#include "platform/services/SettingsFolder.h"
+#include "platform/services/UrlOpener.h"
+#include "web/WebPage.h"
+#include "web/ZipWriter.h"
+
+namespace {
+
+constexpr const char* kOutFolder = "/out";
+constexpr const char* kSettingsFolder = "/settings";
+
+struct Game {
+    platform::Registry registry;
+    platform::Engine engine;
+    platform::InputScript script;
+    web::StoredFiles stored;
+    int64_t frame = 0;
+};
+
+std::unique_ptr<Game> game;
+std::vector<uint8_t> archive;
+
+// Script `call` commands: Type.Operation on the named object's component of that type.
+std::string CallEntryPoint(platform::Engine& engine, const platform::Registry& registry,
+                           const platform::InputScript::Command& c) {
+    const std::string type = c.argument.substr(0, c.argument.find('.'));
+    const platform::TypeInfo* info = registry.Find(type);
+    const platform::EntryPoint* entry = info ? info->FindEntryPoint(c.argument.substr(c.argument.find('.') + 1)) : nullptr;
+    if (!entry) {
+        return "unknown operation " + c.argument;
+    }
+    for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
+        if (o->GetName() != c.object && o->GetPath() != c.object) {
+            continue;
+        }
+        for (const auto& component : o->GetComponentList()) {
+            if (!component->IsDestroyed() && std::type_index(typeid(*component)) == info->type) {
+                entry->call(info->asType(*component));
+                return {};
+            }
+        }
+        return "object \"" + c.object + "\" has no " + type;
+    }
+    return "no object \"" + c.object + "\" in the scene";
+}
+
+} // namespace
+
+extern "C" {
+
+/// Loads `scene` (and the input script `input`, unless empty) and makes it current. `deviceAudio`: the music
+/// plays through the browser (otherwise on the simulated output, as in headless runs). A width and height
+/// above 0 override the scene's display size. Returns 0, or 2 after printing the problems.
+EMSCRIPTEN_KEEPALIVE int shmup_start(const char* scene, const char* input, int deviceAudio, int width, int height) {
+    game.reset();
+    auto g = std::make_unique<Game>();
+    platform::Engine& engine = g->engine;
+    app::RegisterAllTypes(g->registry);
+    engine.GetTime().SetFrameDelta(1.0f / 60.0f);
+    engine.GetLog().SetSink([](const platform::LogLine& line) {
+        web::ConsoleLog(std::string(platform::Log::LevelName(line.level)) + ": " + line.text);
+    });
+    setenv("SHMUP_SETTINGS_DIR", kSettingsFolder, 1);
+    platform::SettingsFolder::Ensure();
+    g->stored.Follow(std::string(kSettingsFolder) + "/settings.txt");
+    g->stored.Follow(std::string(kSettingsFolder) + "/analytics.jsonl");
+    engine.GetServices().Set(std::make_unique<platform::Files>(kOutFolder));
+    platform::Files(kOutFolder).CreateFolder(".");
+    platform::KeyValueStore::Of(engine.GetServices());
+    platform::SceneLoader::InstallSceneFactory(engine, g->registry);
+    platform::CameraRenderPass::Install(engine);
+    engine.GetServices().Set<platform::Analytics>(std::make_unique<platform::LocalAnalytics>());
+    platform::PlatformSettings::Of(engine.GetServices()).runsInWebPage = true;
+    engine.GetServices().Set<platform::WebPageHost>(std::make_unique<web::PageScriptHost>());
+    if (width > 0 && height > 0) {
+        engine.GetDisplay().SetSize(width, height);
+    }
+    platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, g->registry, scene);
+    if (!loaded.scene) {
+        for (const auto& d : loaded.diagnostics) {
+            std::cerr << d.ToString() << "\n";
+        }
+        return 2;
+    }
+    if (width > 0 && height > 0) {
+        engine.GetDisplay().SetSize(width, height);
+    }
+    if (input && *input) {
+        if (std::string e = g->script.Load(input); !e.empty()) {
+            std::cerr << e << "\n";
+            return 2;
+        }
+        platform::Registry* registry = &g->registry;
+        g->script.SetCallHandler([registry](platform::Engine& e, const platform::InputScript::Command& c) {
+            return CallEntryPoint(e, *registry, c);
+        });
+    }
+    engine.SetScene(std::move(loaded.scene));
+    if (deviceAudio) {
+        platform::MusicPlayer::Shared(engine).UseDevice();
+    }
+    game = std::move(g);
+    return 0;
+}
+
+/// Runs one frame that lasts `dt` seconds (0 or less: 1/60). Returns its number (from 1), or 0 without a game.
+EMSCRIPTEN_KEEPALIVE int shmup_frame(float dt) {
+    if (!game) {
+        return 0;
+    }
+    platform::Engine& engine = game->engine;
+    engine.GetTime().SetFrameDelta(dt > 0.0f ? dt : 1.0f / 60.0f);
+    ++game->frame;
+    game->script.BeforeFrame(engine, game->frame);
+    engine.RunFrame();
+    game->script.AfterFrame(engine, game->frame);
+    game->stored.Sync();
+    return static_cast<int>(game->frame);
+}
+
+/// The last frame image: width x height RGBA bytes, rows from the top.
+EMSCRIPTEN_KEEPALIVE const void* shmup_pixels() { return game ? game->engine.GetFrameImage().Data() : nullptr; }
+EMSCRIPTEN_KEEPALIVE int shmup_width() { return game ? game->engine.GetFrameImage().GetWidth() : 0; }
+EMSCRIPTEN_KEEPALIVE int shmup_height() { return game ? game->engine.GetFrameImage().GetHeight() : 0; }
+/// Frames per second the game asks for (below 1: as fast as the display refreshes).
+EMSCRIPTEN_KEEPALIVE int shmup_target_fps() { return game ? game->engine.GetTime().GetTargetFrameRate() : 60; }
+
+/// A key of the engine's names (Input.h) went down (`down` 1) or up.
+EMSCRIPTEN_KEEPALIVE void shmup_key(const char* name, int down) {
+    if (!game || !platform::Input::IsKnownKey(name)) {
+        return;
+    }
+    if (down) {
+        game->engine.GetInput().PressKey(name);
+    } else {
+        game->engine.GetInput().ReleaseKey(name);
+    }
+}
+/// 1 while the key is held (tests read the input state through this).
+EMSCRIPTEN_KEEPALIVE int shmup_key_held(const char* name) { return game && game->engine.GetInput().GetKey(name) ? 1 : 0; }
+
+/// Opens an address as the ApplicationOpenUrl action does.
+EMSCRIPTEN_KEEPALIVE void shmup_open_url(const char* url, const char* windowName) {
+    if (game) {
+        platform::UrlOpener::OpenAddress(game->engine.GetServices(), url, windowName);
+    }
+}
+
+/// Ends the run as the desktop runner's end does: a live recording is stopped and its event log written;
+/// stored files are synced. Frames after this run without the shutdown work.
+EMSCRIPTEN_KEEPALIVE void shmup_finish() {
+    if (game) {
+        game->engine.Shutdown();
+        game->stored.Sync();
+    }
+}
+
+/// Packs every file the game wrote so far (captures: the page has no worker threads, so each is complete
+/// once its frame ends) into one zip archive. Returns the number of files; the bytes are at
+/// shmup_archive_data().
+EMSCRIPTEN_KEEPALIVE int shmup_archive() {
+    size_t count = 0;
+    archive = web::ZipFolder(kOutFolder, &count);
+    return static_cast<int>(count);
+}
+EMSCRIPTEN_KEEPALIVE const void* shmup_archive_data() { return archive.data(); }
+EMSCRIPTEN_KEEPALIVE int shmup_archive_size() { return static_cast<int>(archive.size()); }
+
+} // extern "C"
+
+int main() { return 0; }

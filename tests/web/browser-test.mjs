@@ -1,0 +1,196 @@
+// Plays scenes of the web build in headless Chromium and compares frame N, byte for byte, with the native
+// runner's frame N; checks touch input, address opening from the page, the capture archive and storage.
+// Usage: node browser-test.mjs [--page DIR] [--shmup NATIVE_RUNNER] [--perf | --with-perf]
+// Exit 77 (skipped) when Chromium, the page, the native runner or the driver is missing.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { serve, decodePng, readZip } from "./support.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const args = process.argv.slice(2);
+const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : fallback; };
+const pageDir = path.resolve(option("--page", path.join(root, "build/web/page")));
+const shmup = path.resolve(option("--shmup", path.join(root, "build/dev/shmup")));
+const perfOnly = args.includes("--perf");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+
+function skip(why) { console.log("SKIPPED: " + why); process.exit(77); }
+if (!fs.existsSync(chromium)) skip(`no Chromium at ${chromium} (tests/web/run.sh installs it)`);
+if (!fs.existsSync(path.join(pageDir, "shmup.wasm"))) skip(`no web build in ${pageDir} (scripts/web.sh build makes it)`);
+if (!fs.existsSync(shmup)) skip(`no native runner at ${shmup}`);
+let puppeteer;
+try { puppeteer = (await import("puppeteer-core")).default; } catch (e) { skip("puppeteer-core is not installed (npm ci in tests/web)"); }
+
+const scenes = path.join(root, "scenes/demo");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "shmup-web-"));
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? "ok   " : "FAIL ") + what);
+  if (!ok) failures++;
+}
+
+function nativeRun(scene, frames, input, extra = []) {
+  const out = path.join(work, path.basename(scene, ".json") + (input ? "-session" : "") + "-" + frames);
+  const argv = ["run", path.join(scenes, scene), "--frames", String(frames), "--out", out, ...extra];
+  if (input) argv.push("--input", path.join(scenes, input));
+  const started = process.hrtime.bigint();
+  const r = spawnSync(shmup, argv, { env: { ...process.env, SHMUP_SETTINGS_DIR: path.join(out, "settings") }, encoding: "utf8" });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  if (r.status !== 0) throw new Error(`native run of ${scene} failed: ${r.stderr}`);
+  return { out, seconds };
+}
+function nativeFrame(scene, frames, input) {
+  const run = nativeRun(scene, frames, input, ["--save-frames"]);
+  const file = path.join(run.out, "frames", `frame_${String(frames).padStart(5, "0")}.png`);
+  return { ...run, image: decodePng(fs.readFileSync(file)) };
+}
+
+const server = await serve(pageDir);
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: [...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []), "--mute-audio"],
+});
+
+async function openPage(query) {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+  page.on("console", (m) => { if (m.type() === "error") console.log("page console: " + m.text()); });
+  await page.goto(`${base}?test=1&${query}`);
+  await page.waitForFunction(() => window.shmup !== undefined);
+  await page.evaluate(() => window.shmup.ready);
+  return page;
+}
+
+function compare(web, native) {
+  if (web.width !== native.width || web.height !== native.height) return { bytes: -1, max: 255, pixels: -1 };
+  let bytes = 0, max = 0, pixels = 0;
+  for (let i = 0; i < native.data.length; i += 4) {
+    let differs = false;
+    for (let c = 0; c < 4; c++) {
+      const d = Math.abs(web.data[i + c] - native.data[i + c]);
+      if (d) { bytes++; differs = true; max = Math.max(max, d); }
+    }
+    if (differs) pixels++;
+  }
+  return { bytes, max, pixels };
+}
+
+async function webFrame(query, frames) {
+  const page = await openPage(query);
+  await page.evaluate((n) => window.shmup.runFrames(n), frames);
+  const [width, height] = await page.evaluate(() => window.shmup.size());
+  const data = Uint8Array.from(await page.evaluate(() => window.shmup.pixels()));
+  return { page, image: { width, height, data } };
+}
+
+try {
+  if (!perfOnly) {
+    // Frame N of every stage, and of the scripted session through all five stages (captures, scene loads,
+    // the share call), byte for byte: Box2D, the C library's maths and the renderer agree on both builds.
+    const cases = [
+      { scene: "demo.json", frames: 150 },
+      { scene: "shield.json", frames: 150 },
+      { scene: "wave.json", frames: 150 },
+      { scene: "boss.json", frames: 150 },
+      { scene: "cameras.json", frames: 150 },
+      { scene: "demo.json", frames: 1020, input: "demo.input" },
+    ];
+    let sessionPage = null, sessionNative = null;
+    for (const c of cases) {
+      const native = nativeFrame(c.scene, c.frames, c.input);
+      const { page, image } = await webFrame(`scene=${c.scene}` + (c.input ? `&input=${c.input}` : ""), c.frames);
+      const d = compare(image, native.image);
+      const name = `${c.scene}${c.input ? " with " + c.input : ""}, frame ${c.frames}`;
+      check(d.bytes === 0, `${name}: same pixels as native` + (d.bytes ? ` (${d.pixels} pixels differ, by up to ${d.max})` : ""));
+      if (c.input) { sessionPage = page; sessionNative = native; } else { await page.close(); }
+    }
+
+    // The session took a screenshot and records; ended as the native run ends, one archive holds what the
+    // native run captured.
+    await sessionPage.evaluate(() => window.shmup.finish());
+    const zip = readZip(Buffer.from(await sessionPage.evaluate(() => window.shmup.archive())));
+    const nativeFiles = [];
+    const walk = (dir, rel) => {
+      for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+        const r = rel ? rel + "/" + e.name : e.name;
+        if (e.isDirectory()) { if (r !== "settings" && r !== "frames") walk(path.join(dir, e.name), r); }
+        else if (r !== "final.png") nativeFiles.push(r);
+      }
+    };
+    walk(sessionNative.out, "");
+    const shape = (name) => name.replace(/\d+/g, "#");
+    check(zip.ok && zip.entries.length > 0, `capture archive: ${zip.entries.length} files, every CRC matches`);
+    check(JSON.stringify(zip.entries.map((e) => shape(e.name)).sort()) === JSON.stringify(nativeFiles.map(shape).sort()),
+          `capture archive holds the files of the native run (${nativeFiles.length})`);
+    const screenshot = zip.entries.find((e) => e.name.startsWith("FotaroScreenshots/"));
+    const nativeShot = nativeFiles.find((n) => n.startsWith("FotaroScreenshots/"));
+    check(Boolean(screenshot && nativeShot) &&
+            compare(decodePng(screenshot.data), decodePng(fs.readFileSync(path.join(sessionNative.out, nativeShot)))).bytes === 0,
+          "the archived screenshot has the native screenshot's pixels");
+    const stored = await sessionPage.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("shmup:")));
+    const nativeSettings = fs.existsSync(path.join(sessionNative.out, "settings/settings.txt"));
+    check(!nativeSettings || stored.includes("shmup:/settings/settings.txt"),
+          `the key-value store is kept in the browser's storage (${stored.join(", ") || "nothing stored"})`);
+    await sessionPage.close();
+
+    // Touch: a tap presses fire for one frame; a drag holds the direction of its offset.
+    const page = await openPage("scene=demo.json");
+    await page.evaluate(() => window.shmup.runFrames(2));
+    await page.touchscreen.tap(200, 150);
+    const tapped = await page.evaluate(() => window.shmup.keyHeld("space"));
+    await page.evaluate(() => window.shmup.runFrames(1));
+    const released = !(await page.evaluate(() => window.shmup.keyHeld("space")));
+    check(tapped && released, "a tap presses space for one frame");
+    await page.touchscreen.touchStart(200, 150);
+    await page.touchscreen.touchMove(260, 150);
+    const right = await page.evaluate(() => [window.shmup.keyHeld("right"), window.shmup.keyHeld("left")]);
+    await page.touchscreen.touchMove(200, 90);
+    const up = await page.evaluate(() => [window.shmup.keyHeld("up"), window.shmup.keyHeld("right")]);
+    await page.touchscreen.touchEnd();
+    const none = await page.evaluate(() => ["up", "down", "left", "right"].some((k) => window.shmup.keyHeld(k)));
+    check(right[0] && !right[1] && up[0] && !up[1] && !none, "a drag holds the keys of its direction; lifting releases them");
+
+    // Address opening: the page's window.open gets the address and target exactly; nothing else runs.
+    const hostile = [
+      ["https://example.org/?q=1&r=2", "_blank"],
+      ["x');window.__ran=1;//", "name'\"</script><script>window.__ran=2</script>"],
+      ["javascript:window.__ran=3", "\u2028window.__ran=4\u2029"],
+      ["\\');window.__ran=5;('", "a\nb\r\\"],
+      ["</script><img src=x onerror=window.__ran=6>", "`${window.__ran=7}`"],
+    ];
+    const result = await page.evaluate((cases) => {
+      const calls = [];
+      window.__ran = 0;
+      window.open = (...a) => { calls.push(a); return null; };
+      for (const [url, target] of cases) window.shmup.openUrl(url, target);
+      return { calls, ran: window.__ran };
+    }, hostile);
+    check(JSON.stringify(result.calls) === JSON.stringify(hostile) && result.ran === 0,
+          `ApplicationOpenUrl's page script calls window.open(address, target) and nothing else (${result.calls.length} calls)`);
+    await page.close();
+  }
+
+  // Frame time: the demo at 320 x 180, median of 600 frames measured in the page, beside native.
+  if (perfOnly || args.includes("--with-perf")) {
+    const page = await openPage("scene=demo.json&display=320x180");
+    await page.evaluate(() => window.shmup.runFrames(60));
+    const web = await page.evaluate(() => window.shmup.medianFrameTime(600));
+    await page.close();
+    const one = nativeRun("demo.json", 1).seconds;
+    const many = nativeRun("demo.json", 601).seconds;
+    console.log(`frame time, demo at 320x180: page median ${web.toFixed(2)} ms over 600 frames; ` +
+                `native (${path.relative(root, shmup)}) mean ${((many - one) * 1000 / 600).toFixed(2)} ms`);
+  }
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} check(s) failed` : "all browser checks passed");
+process.exit(failures ? 1 : 0);
