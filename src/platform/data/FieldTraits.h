@@ -1,7 +1,9 @@
 #pragma once
 /// How each kind of field reads from and writes to scene files. Specialise FieldTraits<T> for a new field
 /// type (Load reports problems to the context and leaves the value alone; Dump gives the file form), and
-/// EnumInfo<E> (EnumInfo.h) for an enumeration (names by value; integers are accepted too).
+/// EnumInfo<E> (EnumInfo.h) for an enumeration (names by value; integers are accepted too). Here are the plain
+/// values, references, arrays and enumerations; a module's own values keep their forms beside it
+/// (render/RenderFields.h, services/TextAssetField.h, fsm/ParameterTraits.h).
 
 #include <cmath>
 #include <cstdint>
