@@ -11,18 +11,22 @@
 #include "pixelperfect/PixelPerfectTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/bullets/BulletTypes.h"
-#include "platform/data/PlatformTypes.h"
 #include "platform/data/Registry.h"
-#include "platform/data/UITypes.h"
+#include "platform/fsm/StateMachineTypes.h"
 #include "platform/physics/Physics2DTypes.h"
+#include "platform/physics/Physics3DTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/services/ShareTypes.h"
 #include "platform/tween/TweenTypes.h"
 
 namespace app {
 
 void RegisterAllTypes(platform::Registry& registry) {
-    // The engine's own types first, then each game folder's.
-    platform::RegisterPlatformTypes(registry);
+    // The engine's own types first, then each game folder's; in this order `list-types` shows them.
+    platform::RegisterStateMachineTypes(registry);
+    platform::RegisterRenderTypes(registry);
+    platform::RegisterPhysics3DTypes(registry);
+    platform::RegisterAnimationTypes(registry);
     platform::RegisterUITypes(registry);
     platform::RegisterAudioTypes(registry);
     platform::RegisterShareTypes(registry);

@@ -9,7 +9,7 @@
 #include "behaviours/TrackMouseMovement.h"
 #include "behaviours/TxtImport.h"
 #include "platform/data/Registry.h"
-#include "platform/data/TextAssetField.h"
+#include "platform/services/TextAssetField.h"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 // Machines authored in scene files: loading, bindings, the loader's checks and the dump.
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include "app/AllTypes.h"
 #include "platform/data/SceneDump.h"
 #include "platform/data/SceneLoader.h"
@@ -8,6 +10,7 @@
 #include "platform/fsm/RegisterAction.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
 
 using namespace platform;
 
@@ -138,4 +141,63 @@ TEST(StateMachineFile, GlobalVariablesSurviveSceneLoadsAndKeepTheirKind) {
     auto r = f.Load(R"({"globalVariables": {"total": {"type": "int"}}})");
     ASSERT_EQ(r.diagnostics.size(), 1u);
     EXPECT_EQ(r.diagnostics[0].ToString(), "s.json: /globalVariables/total: variable \"total\" already exists as a float variable");
+}
+
+TEST(StateMachineFile, ARefusedFileLeavesGlobalsDisplayAndTimeAsTheyWere) {
+    Fixture f;
+    ASSERT_TRUE(f.Load(R"({"globalVariables": {"kept": {"type": "float", "value": 5}}})").scene);
+    const auto session = [](const std::string& lastObject) {
+        return R"({"display": {"width": 64, "height": 48},
+          "time": {"fixedStep": 0.5, "timeScale": 2, "targetFrameRate": 30},
+          "globalVariables": {"fresh": {"type": "float", "value": 3}, "kept": {"type": "float", "value": 9}},
+          "objects": [{"name": "Ship", "components": [{"type": "StateMachine",
+            "states": [{"name": "S", "actions": [{"type": "TestAdd", "amount": 2, "target": {"globalVar": "fresh"}}]}]}]},
+            )" + lastObject + "]}";
+    };
+    const int32_t width = f.engine.GetDisplay().GetWidth();
+    const float step = f.engine.GetTime().GetFixedDeltaTime();
+    const float scale = f.engine.GetTime().GetTimeScale();
+    const int rate = f.engine.GetTime().GetTargetFrameRate();
+
+    auto refused = f.Load(session(R"({"name": "Bad", "bogus": 1})"));
+    ASSERT_FALSE(refused.scene);
+    ASSERT_EQ(refused.diagnostics.size(), 1u) << Joined(refused.diagnostics);
+    EXPECT_EQ(refused.diagnostics[0].pointer, "/objects/1/bogus");
+    const VariableStore& globals = GlobalVariables::Of(f.engine).GetStore();
+    ASSERT_EQ(globals.GetAll().size(), 1u);
+    EXPECT_EQ(globals.Find("kept")->GetFloat(), 5.0f);
+    EXPECT_EQ(f.engine.GetDisplay().GetWidth(), width);
+    EXPECT_EQ(f.engine.GetTime().GetFixedDeltaTime(), step);
+    EXPECT_EQ(f.engine.GetTime().GetTimeScale(), scale);
+    EXPECT_EQ(f.engine.GetTime().GetTargetFrameRate(), rate);
+
+    // Accepted, the same file applies all of it, and the binding made during the load reaches the engine's
+    // store.
+    auto accepted = f.Load(session(R"({"name": "Good"})"));
+    ASSERT_TRUE(accepted.scene) << Joined(accepted.diagnostics);
+    EXPECT_EQ(f.engine.GetDisplay().GetWidth(), 64);
+    EXPECT_EQ(f.engine.GetDisplay().GetHeight(), 48);
+    EXPECT_EQ(f.engine.GetTime().GetFixedDeltaTime(), 0.5f);
+    EXPECT_EQ(f.engine.GetTime().GetTimeScale(), 2.0f);
+    EXPECT_EQ(f.engine.GetTime().GetTargetFrameRate(), 30);
+    EXPECT_EQ(globals.Find("kept")->GetFloat(), 5.0f);
+    f.engine.SetScene(std::move(accepted.scene));
+    f.engine.RunFrame();
+    EXPECT_EQ(globals.Find("fresh")->GetFloat(), 5.0f);
+}
+
+TEST(StateMachineFile, TheLoadersChecksEndWithTheLoad) {
+    Fixture f;
+    auto r = f.Load(R"({"objects": [{"name": "A", "components": [{"type": "StateMachine", "events": ["GO"],
+        "states": [{"name": "S", "transitions": {"GO": "S"}}]}]}]})");
+    ASSERT_TRUE(r.scene) << Joined(r.diagnostics);
+    EXPECT_TRUE(r.scene->GetSystems().empty());
+}
+
+TEST(StateMachineFile, FieldsKnowTheTypeTheyHold) {
+    Fixture f;
+    const TypeInfo& add = *f.registry.Find("TestAdd");
+    EXPECT_EQ(add.FindField("done")->valueType, std::type_index(typeid(EventParameter)));
+    EXPECT_EQ(add.FindField("amount")->valueType, std::type_index(typeid(FloatParameter)));
+    EXPECT_EQ(add.FindField("others")->valueType, std::type_index(typeid(std::vector<SceneObjectParameter>)));
 }

@@ -4,6 +4,7 @@
 #include "platform/bullets/BulletPatternManager.h"
 #include "platform/bullets/PatternBullet.h"
 #include "platform/data/Registry.h"
+#include "platform/render/RenderFields.h"
 
 namespace platform {
 

@@ -1,7 +1,9 @@
 #pragma once
 /// How each kind of field reads from and writes to scene files. Specialise FieldTraits<T> for a new field
 /// type (Load reports problems to the context and leaves the value alone; Dump gives the file form), and
-/// EnumInfo<E> (EnumInfo.h) for an enumeration (names by value; integers are accepted too).
+/// EnumInfo<E> (EnumInfo.h) for an enumeration (names by value; integers are accepted too). Here are the plain
+/// values, references, arrays and enumerations; a module's own values keep their forms beside it
+/// (render/RenderFields.h, services/TextAssetField.h, fsm/ParameterTraits.h).
 
 #include <cmath>
 #include <cstdint>
@@ -22,8 +24,6 @@
 #include "platform/math/TextFormat.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "platform/render/Material.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
@@ -238,24 +238,6 @@ struct FieldTraits<std::vector<T>> {
         }
         return a;
     }
-};
-
-/// A sprite: "path.png" (the whole texture, pivot in the centre, 32 pixels per unit) or
-/// {"texture": form, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit": n}.
-template <>
-struct FieldTraits<std::shared_ptr<Sprite>> {
-    static std::string TypeName() { return "sprite (texture path or {texture, rect, pivot, pixelsPerUnit})"; }
-    static void Load(const json& j, std::shared_ptr<Sprite>& out, LoadContext& ctx, const std::string& p);
-    static json Dump(const std::shared_ptr<Sprite>& s);
-};
-
-/// A material: "file.material.json" (shared by every user of that file) or an inline
-/// {"shader", "texture", "color", "floats": {...}, "offsets": {"_MainTex": [x, y]}}.
-template <>
-struct FieldTraits<std::shared_ptr<Material>> {
-    static std::string TypeName() { return "material (file path or {shader, texture, color, floats, offsets})"; }
-    static void Load(const json& j, std::shared_ptr<Material>& out, LoadContext& ctx, const std::string& p);
-    static json Dump(const std::shared_ptr<Material>& m);
 };
 
 } // namespace platform

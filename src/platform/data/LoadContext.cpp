@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/render/PngFile.h"
-#include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -32,6 +30,16 @@ void LoadContext::RunDeferred() {
         work();
     }
     deferred_.clear();
+}
+
+void LoadContext::Commit() {
+    if (HasErrors()) {
+        return;
+    }
+    for (auto& apply : commits_) {
+        apply();
+    }
+    commits_.clear();
 }
 
 std::string LoadContext::Child(const std::string& pointer, const std::string& key) {
@@ -96,60 +104,6 @@ SceneObject* LoadContext::ResolveObject(const std::string& nameOrPath, const std
         return nullptr;
     }
     return matches.front();
-}
-
-std::shared_ptr<Texture> LoadContext::LoadTexture(const json& form, const std::string& pointer) {
-    std::string path;
-    WrapMode wrap = WrapMode::Clamp;
-    std::string pathPointer = pointer;
-    if (form.is_string()) {
-        path = form.get<std::string>();
-    } else if (form.is_object()) {
-        for (const auto& [key, value] : form.items()) {
-            if (key != "path" && key != "wrap") {
-                Error(Child(pointer, key), "unknown key of a texture (expected path, wrap)");
-            }
-        }
-        if (!form.contains("path") || !form["path"].is_string()) {
-            Error(pointer, "a texture needs a \"path\" string");
-            return nullptr;
-        }
-        path = form["path"].get<std::string>();
-        pathPointer = Child(pointer, "path");
-        if (form.contains("wrap")) {
-            const json& w = form["wrap"];
-            if (w == "repeat") {
-                wrap = WrapMode::Repeat;
-            } else if (w != "clamp") {
-                Error(Child(pointer, "wrap"), "expected \"clamp\" or \"repeat\"");
-            }
-        }
-    } else {
-        Error(pointer, "expected a texture path or {\"path\", \"wrap\"}, got " + DescribeJsonType(form));
-        return nullptr;
-    }
-    auto full = ResolveAsset(path, pathPointer);
-    if (!full) {
-        return nullptr;
-    }
-    const std::string key = full->string() + (wrap == WrapMode::Repeat ? "#repeat" : "#clamp");
-    if (auto cached = assets_.Find<Texture>(key)) {
-        return cached;
-    }
-    auto texture = std::make_shared<Texture>();
-    if (std::string e = PngFile::Read(full->string(), texture->image); !e.empty()) {
-        // The reader names the file first; the reason after it may hold ": " itself ("IEND: out of place").
-        const std::string prefix = full->string() + ": ";
-        if (e.rfind(prefix, 0) == 0) {
-            e.erase(0, prefix.size());
-        }
-        Error(pathPointer, "cannot read texture \"" + path + "\": " + e);
-        return nullptr;
-    }
-    texture->wrap = wrap;
-    texture->path = path;
-    assets_.Put(key, texture);
-    return texture;
 }
 
 std::string DescribeJsonType(const json& j) {

@@ -1,12 +1,16 @@
 #pragma once
 /// What a field loader needs while a scene file is read: where to report problems, how to resolve asset
 /// paths and object references, and the scene being built. References are resolved after every object
-/// exists (Defer).
+/// exists (Defer). Modules keep their per-load working state in it (Scratch), and whatever a file changes
+/// outside its own scene waits in commit hooks, which run only for a file without errors (OnCommit).
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +22,6 @@
 namespace platform {
 
 class Registry;
-struct Texture;
 
 using json = nlohmann::json;
 
@@ -43,13 +46,29 @@ public:
     void Defer(std::function<void()> work) { deferred_.push_back(std::move(work)); }
     void RunDeferred();
 
+    /// This load's working state of type T: default-constructed on first use, destroyed with the context,
+    /// one per type. Loaders of one module share it (the state machines' binding scopes, say).
+    template <class T>
+    T& Scratch() {
+        std::shared_ptr<void>& slot = scratch_[typeid(T)];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
+
+    /// Runs `apply` when the whole file has loaded without errors, after every deferred step: what a file
+    /// sets outside its own scene (engine settings, global variables) waits here, so that a refused file
+    /// leaves nothing behind.
+    void OnCommit(std::function<void()> apply) { commits_.push_back(std::move(apply)); }
+    /// Runs the commit hooks in the order they were added; does nothing when there were errors.
+    void Commit();
+
     /// Resolves a path relative to the scene's folder; reports and returns nothing when the file is
     /// missing or lies outside the scene's folder tree.
     std::optional<std::filesystem::path> ResolveAsset(const std::string& relative, const std::string& pointer);
     /// An object by name (unique in the file) or by path "Parent/Child" from the root; reports otherwise.
     SceneObject* ResolveObject(const std::string& nameOrPath, const std::string& pointer);
-    /// The texture a texture form names (a path, or {"path", "wrap"}), shared per file and wrap mode.
-    std::shared_ptr<Texture> LoadTexture(const json& form, const std::string& pointer);
 
     /// A pointer one level down.
     static std::string Child(const std::string& pointer, const std::string& key);
@@ -65,6 +84,8 @@ private:
     std::vector<Diagnostic> diagnostics_;
     size_t errorCount_ = 0;
     std::vector<std::function<void()>> deferred_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> scratch_;
+    std::vector<std::function<void()>> commits_;
 };
 
 /// Short description of a JSON value's type for messages ("a string", "an array", ...).

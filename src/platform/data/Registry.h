@@ -25,7 +25,8 @@ enum class TypeKind { Component, Action };
 
 struct FieldInfo {
     std::string name;
-    std::string typeName;
+    std::string typeName;   ///< for people ("float parameter"); code tells kinds apart by `valueType`
+    std::type_index valueType = typeid(void);  ///< the C++ type the field holds (EventParameter, std::vector<...>)
     std::string help;
     bool state = false;     ///< internal state: shown by dumps, not settable from files
     bool required = false;  ///< `check` reports it when a file leaves it out
@@ -132,6 +133,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldTraits<M>::TypeName();
+        f.valueType = typeid(M);
         f.help = std::move(help);
         f.required = required;
         f.load = [member](const json& j, void* obj, LoadContext& ctx, const std::string& p) {
@@ -183,6 +185,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldTraits<M>::TypeName();
+        f.valueType = typeid(M);
         f.help = std::move(help);
         f.state = !set;
         if (set) {
@@ -209,15 +212,6 @@ private:
     TypeInfo* info_;
     std::string pendingSection_;
 };
-
-/// Reports a required field left unset: an error, or a warning naming the fallback when it has one.
-inline void ReportUnset(LoadContext& ctx, const FieldInfo& field, const std::string& pointer, std::string message) {
-    if (field.fallback.empty()) {
-        ctx.Error(pointer, std::move(message));
-    } else {
-        ctx.Warning(pointer, std::move(message) + "; " + field.fallback);
-    }
-}
 
 /// Registers component type T under `name`.
 template <class T>

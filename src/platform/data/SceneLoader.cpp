@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/data/ApplyFields.h"
 #include "platform/data/DataFile.h"
 #include "platform/runtime/Display.h"
 #include "platform/math/NearestName.h"
@@ -12,17 +13,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PendingSettings {
-    bool hasDisplay = false;
-    int32_t width = 0, height = 0;
-    bool hasFixedStep = false;
-    float fixedStep = 0.02f;
-    bool hasTimeScale = false;
-    float timeScale = 1.0f;
-    bool hasTargetFrameRate = false;
-    int32_t targetFrameRate = -1;
-};
 
 void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const std::string& p) {
     if (!j.is_object()) {
@@ -42,42 +32,20 @@ void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const s
     }
     void* typed = info->addComponent(object);
     Component* component = object.GetComponentList().back().get();
-    for (const auto& [key, value] : j.items()) {
-        const std::string kp = LoadContext::Child(p, key);
-        if (key == "type") {
-            continue;
+    ApplyFields(j, *info, typed, ctx, p, [&](const std::string& key, const json& value, const std::string& kp) {
+        if (key != "enabled") {
+            return false;
         }
-        if (key == "enabled") {
-            auto* b = dynamic_cast<Behaviour*>(component);
-            if (!b) {
-                ctx.Error(kp, typeName + " has no enabled flag");
-            } else if (!value.is_boolean()) {
-                ctx.Error(kp, "expected true or false, got " + DescribeJsonType(value));
-            } else {
-                b->SetEnabled(value.get<bool>());
-            }
-            continue;
-        }
-        if (std::find(info->customKeys.begin(), info->customKeys.end(), key) != info->customKeys.end()) {
-            continue;
-        }
-        const FieldInfo* field = info->FindField(key);
-        if (!field) {
-            ctx.Error(kp, "unknown field \"" + key + "\" of " + typeName + DidYouMean(key, info->SettableNames()));
-        } else if (!field->load) {
-            ctx.Error(kp, "\"" + key + "\" of " + typeName + " is internal state and cannot be set");
+        auto* b = dynamic_cast<Behaviour*>(component);
+        if (!b) {
+            ctx.Error(kp, typeName + " has no enabled flag");
+        } else if (!value.is_boolean()) {
+            ctx.Error(kp, "expected true or false, got " + DescribeJsonType(value));
         } else {
-            field->load(value, typed, ctx, kp);
+            b->SetEnabled(value.get<bool>());
         }
-    }
-    for (const auto& field : info->fields) {
-        if (field.required && !j.contains(field.name)) {
-            ReportUnset(ctx, field, p, typeName + " needs \"" + field.name + "\"");
-        }
-    }
-    if (info->customLoad) {
-        info->customLoad(j, typed, ctx, p);
-    }
+        return true;
+    });
 }
 
 void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& ctx, const std::string& p,
@@ -155,15 +123,18 @@ void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& c
     o->SetActive(active);
 }
 
-void LoadSettings(const json& root, LoadContext& ctx, PendingSettings& s) {
+// Display and time settings apply through commit hooks: a refused file changes neither.
+void LoadSettings(const json& root, LoadContext& ctx) {
+    Engine& engine = ctx.GetScene().GetEngine();
     if (root.contains("display")) {
         const json& d = root["display"];
         if (!d.is_object()) {
             ctx.Error("/display", "expected {\"width\": W, \"height\": H}");
         } else {
+            int32_t width = 0, height = 0;
             for (const auto& [key, value] : d.items()) {
                 const std::string kp = LoadContext::Child("/display", key);
-                int32_t* target = key == "width" ? &s.width : key == "height" ? &s.height : nullptr;
+                int32_t* target = key == "width" ? &width : key == "height" ? &height : nullptr;
                 if (!target) {
                     ctx.Error(kp, "unknown key of display (expected width, height)");
                     continue;
@@ -175,7 +146,7 @@ void LoadSettings(const json& root, LoadContext& ctx, PendingSettings& s) {
                     ctx.Error(kp, "must be at most " + std::to_string(Display::kMaxSize) + " pixels");
                 }
             }
-            s.hasDisplay = true;
+            ctx.OnCommit([&engine, width, height] { engine.GetDisplay().SetSize(width, height); });
         }
     }
     if (root.contains("time")) {
@@ -187,18 +158,25 @@ void LoadSettings(const json& root, LoadContext& ctx, PendingSettings& s) {
         for (const auto& [key, value] : t.items()) {
             const std::string kp = LoadContext::Child("/time", key);
             if (key == "fixedStep") {
-                s.hasFixedStep = ReadFloat(value, s.fixedStep, ctx, kp);
-                if (s.hasFixedStep && !(s.fixedStep > 0)) {
-                    ctx.Error(kp, "must be greater than 0");
+                float step = 0.02f;
+                if (ReadFloat(value, step, ctx, kp)) {
+                    if (!(step > 0)) {
+                        ctx.Error(kp, "must be greater than 0");
+                    }
+                    ctx.OnCommit([&engine, step] { engine.GetTime().SetFixedDeltaTime(step); });
                 }
             } else if (key == "timeScale") {
-                s.hasTimeScale = ReadFloat(value, s.timeScale, ctx, kp);
-                if (s.hasTimeScale && s.timeScale < 0) {
-                    ctx.Error(kp, "must not be negative");
+                float scale = 1.0f;
+                if (ReadFloat(value, scale, ctx, kp)) {
+                    if (scale < 0) {
+                        ctx.Error(kp, "must not be negative");
+                    }
+                    ctx.OnCommit([&engine, scale] { engine.GetTime().SetTimeScale(scale); });
                 }
             } else if (key == "targetFrameRate") {
-                FieldTraits<int32_t>::Load(value, s.targetFrameRate, ctx, kp);
-                s.hasTargetFrameRate = true;
+                int32_t rate = -1;
+                FieldTraits<int32_t>::Load(value, rate, ctx, kp);
+                ctx.OnCommit([&engine, rate] { engine.GetTime().SetTargetFrameRate(rate); });
             } else {
                 ctx.Error(kp, "unknown key of time (expected fixedStep, timeScale, targetFrameRate)");
             }
@@ -242,7 +220,12 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
     auto scene = std::make_unique<Scene>(engine, sceneName);
     scene->SetFolder(folder);
     LoadContext ctx(file, folder, *scene, registry);
-    PendingSettings settings;
+    // A refused scene goes before the context: its machines may be bound to global variables that the
+    // context holds back until the file is accepted.
+    struct DropSceneFirst {
+        std::unique_ptr<Scene>& scene;
+        ~DropSceneFirst() { scene.reset(); }
+    } dropSceneFirst{scene};
     const auto& moduleSettings = registry.GetSceneSettings();
     for (const auto& [key, value] : root.items()) {
         if (key == "objects" || key == "display" || key == "time" || key == "name") {
@@ -255,7 +238,7 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
             it->second(value, *scene, ctx, LoadContext::Child("", key));
         }
     }
-    LoadSettings(root, ctx, settings);
+    LoadSettings(root, ctx);
     if (root.contains("objects")) {
         const json& objects = root["objects"];
         if (!objects.is_array()) {
@@ -271,18 +254,7 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
     if (ctx.HasErrors()) {
         return result;
     }
-    if (settings.hasDisplay) {
-        engine.GetDisplay().SetSize(settings.width, settings.height);
-    }
-    if (settings.hasFixedStep) {
-        engine.GetTime().SetFixedDeltaTime(settings.fixedStep);
-    }
-    if (settings.hasTimeScale) {
-        engine.GetTime().SetTimeScale(settings.timeScale);
-    }
-    if (settings.hasTargetFrameRate) {
-        engine.GetTime().SetTargetFrameRate(settings.targetFrameRate);
-    }
+    ctx.Commit();
     result.scene = std::move(scene);
     return result;
 }

@@ -1,12 +1,10 @@
 #include "platform/fsm/ParameterTraits.h"
 
-#include "platform/fsm/GlobalVariables.h"
-#include "platform/scene/Scene.h"
+#include "platform/fsm/VariableScopes.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 namespace {
-
-thread_local VariableStore* currentMachineVariables = nullptr;
 
 void LoadObjectConstant(const json& j, const std::string& p, LoadContext& ctx,
                         std::function<void(SceneObject*)> store) {
@@ -24,14 +22,6 @@ void LoadObjectConstant(const json& j, const std::string& p, LoadContext& ctx,
 }
 
 } // namespace
-
-ParameterLoadScope::ParameterLoadScope(VariableStore* machineVariables) : previous_(currentMachineVariables) {
-    currentMachineVariables = machineVariables;
-}
-
-ParameterLoadScope::~ParameterLoadScope() { currentMachineVariables = previous_; }
-
-VariableStore* ParameterLoadScope::CurrentMachineVariables() { return currentMachineVariables; }
 
 namespace fsmdetail {
 
@@ -54,21 +44,9 @@ bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std
         return true;
     }
     const std::string name = nameJson.get<std::string>();
-    VariableStore& globals = GlobalVariables::Of(ctx.GetScene().GetEngine()).GetStore();
-    Variable* v = nullptr;
+    const VariableScopes& scopes = VariableScopes::Of(ctx);
     bool isGlobal = global;
-    if (!global) {
-        VariableStore* machine = ParameterLoadScope::CurrentMachineVariables();
-        if (machine) {
-            v = machine->Find(name);
-        }
-        if (!v) {
-            v = globals.Find(name);
-            isGlobal = v != nullptr;
-        }
-    } else {
-        v = globals.Find(name);
-    }
+    Variable* v = global ? scopes.FindGlobal(name) : scopes.Find(name, isGlobal);
     if (!v) {
         ctx.Error(np, std::string(global ? "no global variable" : "no variable") + " named \"" + name + "\"");
         return true;

@@ -5,8 +5,8 @@
 ///   none       null
 ///   owner-or-object: "owner", an object name or path, null (another object, none given), or a binding
 ///   event      "EVENT_NAME" or null (not set)
-/// Bindings resolve while the machine is loaded (ParameterLoadScope names its variables); a missing
-/// variable or one of another kind is reported with the parameter's JSON pointer.
+/// Bindings resolve while the machine is loaded, through the load's VariableScopes; a missing variable or
+/// one of another kind is reported with the parameter's JSON pointer.
 
 #include <string>
 
@@ -15,20 +15,6 @@
 #include "platform/fsm/VariableStore.h"
 
 namespace platform {
-
-/// Names the variables of the machine whose actions are being loaded (for {"var": ...} bindings).
-class ParameterLoadScope {
-public:
-    explicit ParameterLoadScope(VariableStore* machineVariables);
-    ~ParameterLoadScope();
-    ParameterLoadScope(const ParameterLoadScope&) = delete;
-    ParameterLoadScope& operator=(const ParameterLoadScope&) = delete;
-
-    static VariableStore* CurrentMachineVariables();
-
-private:
-    VariableStore* previous_;
-};
 
 namespace fsmdetail {
 
@@ -41,7 +27,7 @@ std::string KindsText(AcceptsKind accepts);
 
 } // namespace fsmdetail
 
-/// The JSON type name of event fields (the loader's event check looks for it).
+/// How `list-types` names event fields (the loader tells them by their type, EventParameter).
 inline constexpr const char* kEventTypeName = "event (name or null)";
 
 template <class T>

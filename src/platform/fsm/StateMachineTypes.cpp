@@ -2,22 +2,21 @@
 
 #include <set>
 
-#include "platform/data/Registry.h"
-#include "platform/fsm/GlobalVariables.h"
+#include "platform/data/ApplyFields.h"
 #include "platform/fsm/ParameterTraits.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/fsm/VariableJson.h"
+#include "platform/fsm/VariableScopes.h"
 #include "platform/math/NearestName.h"
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
 namespace {
 
-/// Transitions met while a file loads, checked once every machine of the file is known.
-class TransitionCheck : public SceneSystem {
-public:
-    explicit TransitionCheck(Scene&) {}
+/// Transitions met while a file loads, checked once every machine of the file is known (scratch state of
+/// the load).
+struct TransitionCheck {
     struct Entry {
         std::string event;
         std::string pointer;
@@ -36,9 +35,10 @@ bool IsKey(const std::string& key, std::initializer_list<const char*> keys) {
     return false;
 }
 
-/// {"name": {"type": "float", "value": 1.5}, ...}. `keepExisting`: a variable already in the store keeps
-/// its value (globals survive scene loads).
-void LoadVariables(const json& j, VariableStore& store, bool keepExisting, LoadContext& ctx, const std::string& p) {
+/// {"name": {"type": "float", "value": 1.5}, ...} into `store`. With `globals`, the names are global ones:
+/// a global that exists already keeps its value (globals survive scene loads).
+void LoadVariables(const json& j, VariableStore& store, const VariableScopes* globals, LoadContext& ctx,
+                   const std::string& p) {
     if (!j.is_object()) {
         ctx.Error(p, "expected an object of variables {\"name\": {\"type\": kind, \"value\": v}}, got " +
                          DescribeJsonType(j));
@@ -65,13 +65,13 @@ void LoadVariables(const json& j, VariableStore& store, bool keepExisting, LoadC
                 ctx.Error(LoadContext::Child(vp, key), "unknown key of a variable (expected type, value)");
             }
         }
-        Variable* existing = store.Find(varName);
+        Variable* existing = globals ? globals->FindGlobal(varName) : store.Find(varName);
         if (existing && existing->GetKind() != kind) {
             ctx.Error(vp, "variable \"" + varName + "\" already exists as a " + VariableKindName(existing->GetKind()) +
                               " variable");
             continue;
         }
-        if (existing && keepExisting) {
+        if (existing && globals) {
             continue;
         }
         Variable& v = store.Add(varName, kind);
@@ -111,10 +111,10 @@ void LoadTransitions(const json& j, const std::string& p, LoadContext& ctx, Tran
 }
 
 void CollectEvents(const FieldInfo& f, const void* typed, std::set<std::string>& out) {
-    if (f.typeName == kEventTypeName) {
+    if (f.valueType == typeid(EventParameter)) {
         const json e = f.dump(typed);
         if (e.is_string()) out.insert(e.get<std::string>());
-    } else if (f.typeName == std::string("array of ") + kEventTypeName) {
+    } else if (f.valueType == typeid(std::vector<EventParameter>)) {
         for (const json& e : f.dump(typed)) {
             if (e.is_string()) out.insert(e.get<std::string>());
         }
@@ -135,42 +135,7 @@ void LoadAction(const json& j, State& state, LoadContext& ctx, const std::string
     }
     Action& action = state.AddAction(info->createAction());
     void* typed = info->asAction(action);
-    for (const auto& [key, value] : j.items()) {
-        if (key == "type") {
-            continue;
-        }
-        const std::string kp = LoadContext::Child(p, key);
-        const FieldInfo* field = info->FindField(key);
-        if (!field) {
-            ctx.Error(kp, "unknown parameter \"" + key + "\" of " + typeName + DidYouMean(key, info->SettableNames()));
-        } else if (!field->load) {
-            ctx.Error(kp, "\"" + key + "\" of " + typeName + " is internal state and cannot be set");
-        } else {
-            field->load(value, typed, ctx, kp);
-        }
-    }
-    for (const auto& f : info->fields) {
-        if (!f.required) {
-            continue;
-        }
-        if (!f.isUnset) {
-            if (!j.contains(f.name)) ReportUnset(ctx, f, p, typeName + " needs \"" + f.name + "\"");
-            continue;
-        }
-        // After object references resolved, so that only values really left empty are reported.
-        // A value that was given but rejected is reported already, under the same pointer.
-        ctx.Defer([&ctx, &f, typed, p, typeName] {
-            const std::string fp = LoadContext::Child(p, f.name);
-            for (const auto& d : ctx.GetDiagnostics()) {
-                if (d.pointer == fp || d.pointer.rfind(fp + "/", 0) == 0) {
-                    return;
-                }
-            }
-            if (f.isUnset(typed)) {
-                ReportUnset(ctx, f, fp, typeName + ": required parameter \"" + f.name + "\" is not set");
-            }
-        });
-    }
+    ApplyFields(j, *info, typed, ctx, p);
     for (const auto& f : info->fields) {
         CollectEvents(f, typed, check.fireable);
     }
@@ -236,7 +201,7 @@ void CheckTargets(const StateMachine& machine, const json& whole, LoadContext& c
 }
 
 void LoadMachine(const json& whole, StateMachine& machine, LoadContext& ctx, const std::string& p) {
-    TransitionCheck& check = ctx.GetScene().GetSystem<TransitionCheck>();
+    TransitionCheck& check = ctx.Scratch<TransitionCheck>();
     if (!check.scheduled) {
         check.scheduled = true;
         ctx.Defer([&ctx, &check] {
@@ -253,9 +218,9 @@ void LoadMachine(const json& whole, StateMachine& machine, LoadContext& ctx, con
         check.fireable.insert(e);
     }
     if (whole.contains("variables")) {
-        LoadVariables(whole["variables"], machine.GetVariables(), false, ctx, LoadContext::Child(p, "variables"));
+        LoadVariables(whole["variables"], machine.GetVariables(), nullptr, ctx, LoadContext::Child(p, "variables"));
     }
-    ParameterLoadScope scope(&machine.GetVariables());
+    const VariableScopes::Scope scope = VariableScopes::Of(ctx).Push(machine.GetVariables());
     if (whole.contains("states")) {
         const json& states = whole["states"];
         const std::string sp = LoadContext::Child(p, "states");
@@ -304,8 +269,10 @@ void RegisterStateMachineTypes(Registry& registry) {
     };
     info.customDump = [](const void* object, json& out) { DumpMachine(*static_cast<const StateMachine*>(object), out); };
 
-    registry.AddSceneSetting("globalVariables", [](const json& j, Scene& scene, LoadContext& ctx, const std::string& p) {
-        LoadVariables(j, GlobalVariables::Of(scene.GetEngine()).GetStore(), true, ctx, p);
+    // New globals wait in the load's scopes and join the engine's only when the whole file is accepted.
+    registry.AddSceneSetting("globalVariables", [](const json& j, Scene&, LoadContext& ctx, const std::string& p) {
+        VariableScopes& scopes = VariableScopes::Of(ctx);
+        LoadVariables(j, scopes.GetNewGlobals(), &scopes, ctx, p);
     });
 }
 

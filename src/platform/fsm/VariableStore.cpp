@@ -1,5 +1,8 @@
 #include "platform/fsm/VariableStore.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
 
 Variable* VariableStore::Find(const std::string& name) const {
@@ -20,6 +23,20 @@ Variable& VariableStore::Add(const std::string& name, VariableKind kind) {
     Variable& v = *ordered_.back();
     byName_[name] = &v;
     return v;
+}
+
+void VariableStore::Adopt(VariableStore&& other) {
+    for (auto& v : other.ordered_) {
+        if (Find(v->GetName())) {
+            // A programmer mistake: a binding to the adopted variable would be left pointing at a dead one.
+            std::fprintf(stderr, "variable \"%s\" is adopted into a store that has it\n", v->GetName().c_str());
+            std::abort();
+        }
+        byName_[v->GetName()] = v.get();
+        ordered_.push_back(std::move(v));
+    }
+    other.ordered_.clear();
+    other.byName_.clear();
 }
 
 } // namespace platform

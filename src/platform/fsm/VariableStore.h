@@ -19,6 +19,9 @@ public:
     Variable* Find(const std::string& name, VariableKind kind) const;
     /// Adds a variable; when one of that name exists it is returned as it is (even of another kind).
     Variable& Add(const std::string& name, VariableKind kind);
+    /// Moves every variable of `other` into this store, in order; their addresses stay. None of their names
+    /// may be here already.
+    void Adopt(VariableStore&& other);
     /// Variables in the order they were added.
     const std::vector<std::unique_ptr<Variable>>& GetAll() const { return ordered_; }
 

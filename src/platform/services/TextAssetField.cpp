@@ -1,4 +1,4 @@
-#include "platform/data/TextAssetField.h"
+#include "platform/services/TextAssetField.h"
 
 #include "platform/data/DataFile.h"
 

@@ -1,16 +1,15 @@
-#include "platform/data/PlatformTypes.h"
+#include "platform/render/RenderTypes.h"
 
 #include "platform/data/Registry.h"
-#include "platform/fsm/StateMachineTypes.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderFields.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UIText.h"
 
 namespace platform {
 
-void RegisterPlatformTypes(Registry& registry) {
-    RegisterStateMachineTypes(registry);
+void RegisterRenderTypes(Registry& registry) {
     RegisterComponent<Camera>(registry, "Camera")
         .Category("Rendering")
         .Description("Renders the scene's sprites into its viewport of the screen.")
@@ -46,14 +45,9 @@ void RegisterPlatformTypes(Registry& registry) {
         .Field("flipY", &SpriteRenderer::flipY, "Mirror vertically.")
         .Field("sharedMaterial", &SpriteRenderer::sharedMaterial,
                "Material shared with other renderers; its \"_MainTex\" offset shifts the texture.");
+}
 
-    RegisterComponent<Rigidbody>(registry, "Rigidbody")
-        .Category("Physics")
-        .Description("A 3D rigid body whose velocity moves its object in the fixed steps.")
-        .Field("velocity", &Rigidbody::velocity, "World units per second.")
-        .Unit("world units per second")
-        .Field("isKinematic", &Rigidbody::isKinematic, "Not moved by its velocity.");
-
+void RegisterAnimationTypes(Registry& registry) {
     RegisterComponent<Animator>(registry, "Animator")
         .Category("Rendering")
         .Description("Steps the sprite renderer's sprite through its frames while enabled.")
@@ -61,6 +55,16 @@ void RegisterPlatformTypes(Registry& registry) {
         .Field("framesPerSecond", &Animator::framesPerSecond, "Frames per second of game time.")
         .Unit("frames per second")
         .Property<int32_t>("frameIndex", [](const Animator& a) { return a.GetFrameIndex(); }, nullptr);
+}
+
+void RegisterUITypes(Registry& registry) {
+    RegisterComponent<UIText>(registry, "UIText")
+        .Category("UI")
+        .Description("User-interface text shown on its object.")
+        .Field("text", &UIText::text, "The text shown.")
+        .Field("color", &UIText::color, "Text colour.")
+        .Field("fontSize", &UIText::fontSize, "Size in screen pixels.")
+        .Unit("screen pixels");
 }
 
 } // namespace platform
