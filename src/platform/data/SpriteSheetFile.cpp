@@ -270,6 +270,11 @@ std::shared_ptr<const SpriteSheet> SpriteSheetFile::Load(const std::string& rela
     if (auto cached = ctx.GetAssets().Find<SpriteSheet>(key)) {
         return cached;
     }
+    // A sheet with mistakes is reported once, however many animators name it.
+    if (ctx.GetAssets().Find<bool>(key)) {
+        return nullptr;
+    }
+    ctx.GetAssets().Put(key, std::make_shared<bool>(true));
     const std::string file = ctx.AssetFileForMessages(relative);
     SheetReader r(ctx, file);
     std::ifstream in(*full, std::ios::binary);
