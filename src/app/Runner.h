@@ -18,6 +18,8 @@ struct RunOptions {
     bool saveFrames = false; ///< also write every frame under OUT/frames/
     bool window = false;     ///< show the frames in a window; frames 0 then means until it closes
     bool progress = false;   ///< show progress on the terminal
+    int scale = 0;           ///< window: whole factor the frame is enlarged by (0: the largest that fits)
+    bool watch = false;      ///< window: reload the scene whenever one of its files changes
 };
 
 /// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written), 2 bad input, 130 or 143

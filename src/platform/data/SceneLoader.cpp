@@ -245,6 +245,9 @@ SceneLoadResult SceneLoader::LoadText(Engine& engine, const Registry& registry, 
     }
     ctx.RunDeferred();
     result.diagnostics = ctx.GetDiagnostics();
+    for (const auto& f : ctx.GetAssetFiles()) {
+        result.files.push_back(f.string());
+    }
     if (!result.diagnostics.empty()) {
         return result;
     }
@@ -274,7 +277,9 @@ SceneLoadResult SceneLoader::Load(Engine& engine, const Registry& registry, cons
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string folder = fs::path(path).parent_path().string();
-    return LoadText(engine, registry, buffer.str(), path, folder.empty() ? "." : folder);
+    SceneLoadResult r = LoadText(engine, registry, buffer.str(), path, folder.empty() ? "." : folder);
+    r.files.insert(r.files.begin(), path);
+    return r;
 }
 
 void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry) {

@@ -17,6 +17,7 @@ class Engine;
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;          ///< nullptr when there were problems
     std::vector<Diagnostic> diagnostics;   ///< every problem found, in file order
+    std::vector<std::string> files;        ///< the scene file (Load only) and every asset file it read
 };
 
 class SceneLoader {
