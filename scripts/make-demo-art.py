@@ -190,6 +190,75 @@ def background_tile():
     return rows
 
 
+def beacon(step):
+    """A 12 x 12 beacon lamp on a post; `step` 0 to 5 brightens its light and widens its glow."""
+    light = 'drooyw'[step]
+    rows = []
+    for y in range(12):
+        row = ''
+        for x in range(12):
+            dx, dy = x - 5.5, y - 3.5
+            d2 = dx * dx + dy * dy
+            if y >= 8 and 4 <= x <= 7:
+                c = 'k' if x in (4, 7) or y == 11 else 'g'
+            elif d2 <= 2.5 * 2.5:
+                c = light
+            elif d2 <= 3.5 * 3.5:
+                c = 'k'
+            elif step >= 3 and d2 <= (3.5 + step - 2) ** 2 and (x + y + step) % 2 == 0:
+                c = 'h'
+            else:
+                c = '.'
+            row += c
+        rows.append(row)
+    return rows
+
+
+# The beacon sheet in the JSON export of the common pixel-art editors (hash form): frames on a 3 x 2 grid
+# counted from the image's top-left, durations in milliseconds, tags with a direction, a pivot slice.
+BEACON_DURATIONS = [100, 100, 150, 150, 200, 300]
+BEACON_TAGS = [('blink', 0, 3, 'forward'), ('glow', 0, 5, 'pingpong'), ('fade', 2, 5, 'reverse')]
+
+
+def beacon_sheet(out):
+    size, columns, count = 12, 3, len(BEACON_DURATIONS)
+    frames = [beacon(i) for i in range(count)]
+    rows = []
+    for band in range(count // columns):
+        for y in range(size):
+            rows.append(''.join(frames[band * columns + col][y] for col in range(columns)))
+    write_png(os.path.join(out, 'beacon.png'), rows)
+    box = '{ "x": %d, "y": %d, "w": %d, "h": %d }'
+    entries = []
+    for i, duration in enumerate(BEACON_DURATIONS):
+        x, y = (i % columns) * size, (i // columns) * size
+        entries.append('   "beacon %d.png": {\n' % i +
+                       '    "frame": ' + box % (x, y, size, size) + ',\n' +
+                       '    "rotated": false,\n' +
+                       '    "trimmed": false,\n' +
+                       '    "spriteSourceSize": ' + box % (0, 0, size, size) + ',\n' +
+                       '    "sourceSize": { "w": %d, "h": %d },\n' % (size, size) +
+                       '    "duration": %d\n' % duration +
+                       '   }')
+    tags = ['   { "name": "%s", "from": %d, "to": %d, "direction": "%s", "color": "#000000ff" }' % t
+            for t in BEACON_TAGS]
+    text = ('{ "frames": {\n' + ',\n'.join(entries) + '\n },\n' +
+            ' "meta": {\n' +
+            '  "app": "scripts/make-demo-art.py",\n' +
+            '  "version": "1.0",\n' +
+            '  "image": "beacon.png",\n' +
+            '  "format": "RGBA8888",\n' +
+            '  "size": { "w": %d, "h": %d },\n' % (size * columns, size * (count // columns)) +
+            '  "scale": "1",\n' +
+            '  "frameTags": [\n' + ',\n'.join(tags) + '\n  ],\n' +
+            '  "layers": [\n   { "name": "Lamp", "opacity": 255, "blendMode": "normal" }\n  ],\n' +
+            '  "slices": [\n   { "name": "foot", "color": "#0000ffff", "keys": [{ "frame": 0, "bounds": ' +
+            box % (0, 0, size, size) + ', "pivot": { "x": 6, "y": 12 } }] }\n  ]\n' +
+            ' }\n}\n')
+    with open(os.path.join(out, 'beacon.json'), 'w', newline='\n') as f:
+        f.write(text)
+
+
 def write_png(path, rows):
     height = len(rows)
     width = len(rows[0])
@@ -220,6 +289,9 @@ def main():
     write_png(os.path.join(out, 'boss-angry.png'), boss(eye='r', mouth='w'))
     write_png(os.path.join(out, 'banner.png'), banner())
     write_png(os.path.join(out, 'shield.png'), shield())
+    sheets = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'scenes', 'sprites', 'art')
+    os.makedirs(sheets, exist_ok=True)
+    beacon_sheet(sheets)
 
 
 if __name__ == '__main__':

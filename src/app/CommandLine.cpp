@@ -74,7 +74,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     runCmd->add_option("--dump", run.dumpFile, "Write the final state as JSON to this file");
     runCmd->add_option("--input", run.inputFile, "Scripted key presses and scene loads by frame (docs/input-and-window.md)");
     runCmd->add_flag("--save-frames", run.saveFrames, "Also write every frame to OUT/frames/");
-    runCmd->add_flag("--window", run.window, "Show the game in a window");
+    auto* windowOpt = runCmd->add_flag("--window", run.window, "Show the game in a window");
+    runCmd->add_option("--scale", run.scale, "Window: enlarge the frame N times (default: the largest whole factor that fits)")
+        ->check(CLI::Range(1, 64))
+        ->needs(windowOpt);
+    runCmd->add_flag("--watch", run.watch, "Window: reload the scene whenever one of its files changes")->needs(windowOpt);
     runCmd->add_flag("--strict", run.strict, "Exit with status 1 when any error line was logged during the run");
 
     std::string checkScene;

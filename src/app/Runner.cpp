@@ -8,6 +8,7 @@
 
 #include "app/AllTypes.h"
 #include "app/StopSignals.h"
+#include "app/WindowControls.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneDump.h"
@@ -19,7 +20,6 @@
 #include "platform/runtime/Display.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
-#include "platform/runtime/Window.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Files.h"
 #include "platform/services/KeyValueStore.h"
@@ -253,6 +253,15 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             return CallEntryPoint(e, registry, c);
         });
     }
+    // Opened before anything is written: a run that cannot show its window writes nothing.
+    WindowControls window(engine, registry, o, err);
+    if (o.window) {
+        if (const int e = window.Open(loaded.files); e != 0) {
+            return e;
+        }
+        // A player at the screen hears the music; headless runs keep the simulated output.
+        platform::MusicPlayer::Shared(engine).UseDevice();
+    }
     const fs::path outDir(o.outDir);
     if (!EnsureFolder(outDir, err)) {
         return 1;
@@ -266,17 +275,6 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     engine.SetScene(std::move(loaded.scene));
 
-    platform::Window window;
-    if (o.window) {
-        if (std::string e = window.Open("shmup - " + o.scene, engine.GetDisplay().GetWidth(),
-                                        engine.GetDisplay().GetHeight());
-            !e.empty()) {
-            err << e << "\n";
-            return 1;
-        }
-        // A player at the screen hears the music; headless runs keep the simulated output.
-        platform::MusicPlayer::Shared(engine).UseDevice();
-    }
     // With a window, --frames 0 runs until the window closes.
     const bool untilClosed = o.window && o.frames == 0;
     int status = 0;
@@ -285,7 +283,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (StopSignals::Received() != 0) {
             break;
         }
-        if (o.window && !window.PollEvents(engine.GetInput())) {
+        if (o.window && !window.BeforeFrame(ranFrames)) {
             break;
         }
         script.BeforeFrame(engine, frame);
@@ -295,7 +293,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (o.window) {
             window.Present(engine.GetFrameImage());
             // Wall-clock frame time, kept within sane bounds after a stall (a dragged window, a debugger).
-            const float elapsed = window.Pace(engine.GetTime().GetTargetFrameRate());
+            const float elapsed = window.Pace();
             engine.GetTime().SetFrameDelta(std::clamp(elapsed, 0.001f, 0.25f));
         }
         if (o.saveFrames) {

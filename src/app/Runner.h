@@ -20,6 +20,8 @@ struct RunOptions {
     bool window = false;     ///< show the frames in a window; frames 0 then means until it closes
     bool progress = false;   ///< show progress on the terminal
     bool strict = false;     ///< exit 1 when any error line was logged during the run (for CI)
+    int scale = 0;           ///< window: whole factor the frame is enlarged by (0: the largest that fits)
+    bool watch = false;      ///< window: reload the scene whenever one of its files changes
 };
 
 /// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written, or with `strict` an error

@@ -23,6 +23,14 @@ void LoadContext::Warning(const std::string& pointer, std::string message) {
     diagnostics_.push_back({file_, pointer, std::move(message), Severity::Warning});
 }
 
+void LoadContext::ErrorIn(const std::string& file, const std::string& pointer, std::string message) {
+    diagnostics_.push_back({file, pointer, std::move(message)});
+}
+
+std::string LoadContext::AssetFileForMessages(const std::string& relative) const {
+    return (fs::path(file_).parent_path() / relative).lexically_normal().string();
+}
+
 void LoadContext::RunDeferred() {
     // Deferred work may defer more; run until none is left.
     for (size_t i = 0; i < deferred_.size(); ++i) {
@@ -59,30 +67,42 @@ std::string LoadContext::Child(const std::string& pointer, const std::string& ke
 std::string LoadContext::Child(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
 std::optional<fs::path> LoadContext::ResolveAsset(const std::string& relative, const std::string& pointer) {
+    std::string problem;
+    auto full = FindAsset(relative, problem);
+    if (!full) {
+        Error(pointer, problem);
+    }
+    return full;
+}
+
+std::optional<fs::path> LoadContext::FindAsset(const std::string& relative, std::string& problem) {
     if (relative.empty()) {
-        Error(pointer, "empty asset path");
+        problem = "empty asset path";
         return std::nullopt;
     }
     const fs::path rel(relative);
     if (rel.is_absolute()) {
-        Error(pointer, "asset path \"" + relative + "\" must be relative to the scene's folder");
+        problem = "asset path \"" + relative + "\" must be relative to the scene's folder";
         return std::nullopt;
     }
     std::error_code ec;
     const fs::path full = fs::weakly_canonical(canonicalFolder_ / rel, ec);
     if (ec) {
-        Error(pointer, "asset path \"" + relative + "\" cannot be resolved: " + ec.message());
+        problem = "asset path \"" + relative + "\" cannot be resolved: " + ec.message();
         return std::nullopt;
     }
     const auto [folderEnd, fullIt] = std::mismatch(canonicalFolder_.begin(), canonicalFolder_.end(), full.begin(), full.end());
     (void)fullIt;
     if (folderEnd != canonicalFolder_.end()) {
-        Error(pointer, "asset path \"" + relative + "\" lies outside the scene's folder");
+        problem = "asset path \"" + relative + "\" lies outside the scene's folder";
         return std::nullopt;
     }
     if (!fs::is_regular_file(full, ec)) {
-        Error(pointer, "asset file \"" + relative + "\" not found");
+        problem = "asset file \"" + relative + "\" not found";
         return std::nullopt;
+    }
+    if (std::find(assetFiles_.begin(), assetFiles_.end(), full) == assetFiles_.end()) {
+        assetFiles_.push_back(full);
     }
     return full;
 }

@@ -38,6 +38,8 @@ public:
     /// Something odd that still loads (reported by `check`, which then exits 0).
     void Warning(const std::string& pointer, std::string message);
     /// Errors and warnings, in file order.
+    /// A problem in another file the scene reads (a sprite sheet), with a pointer into that file.
+    void ErrorIn(const std::string& file, const std::string& pointer, std::string message);
     const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics_; }
     size_t ErrorCount() const { return errorCount_; }
     bool HasErrors() const { return errorCount_ != 0; }
@@ -67,6 +69,12 @@ public:
     /// Resolves a path relative to the scene's folder; reports and returns nothing when the file is
     /// missing or lies outside the scene's folder tree.
     std::optional<std::filesystem::path> ResolveAsset(const std::string& relative, const std::string& pointer);
+    /// The same without reporting: `problem` says what is wrong when nothing is returned.
+    std::optional<std::filesystem::path> FindAsset(const std::string& relative, std::string& problem);
+    /// Every asset file resolved so far (the scene's own file not included), for watching them.
+    const std::vector<std::filesystem::path>& GetAssetFiles() const { return assetFiles_; }
+    /// How messages name an asset file: its path beside the scene file's.
+    std::string AssetFileForMessages(const std::string& relative) const;
     /// An object by name (unique in the file) or by path "Parent/Child" from the root; reports otherwise.
     SceneObject* ResolveObject(const std::string& nameOrPath, const std::string& pointer);
 
@@ -83,6 +91,7 @@ private:
     AssetCache assets_;
     std::vector<Diagnostic> diagnostics_;
     size_t errorCount_ = 0;
+    std::vector<std::filesystem::path> assetFiles_;
     std::vector<std::function<void()>> deferred_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> scratch_;
     std::vector<std::function<void()>> commits_;

@@ -251,6 +251,9 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
     }
     ctx.RunDeferred();
     result.diagnostics = ctx.GetDiagnostics();
+    for (const auto& f : ctx.GetAssetFiles()) {
+        result.files.push_back(f.string());
+    }
     if (ctx.HasErrors()) {
         return result;
     }
@@ -267,7 +270,9 @@ SceneLoadResult SceneLoader::Load(Engine& engine, const Registry& registry, cons
         return r;
     }
     const std::string folder = fs::path(path).parent_path().string();
-    return LoadText(engine, registry, text, path, folder.empty() ? "." : folder);
+    SceneLoadResult r = LoadText(engine, registry, text, path, folder.empty() ? "." : folder);
+    r.files.insert(r.files.begin(), path);
+    return r;
 }
 
 void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry) {

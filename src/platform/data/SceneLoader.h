@@ -15,8 +15,9 @@ namespace platform {
 class Engine;
 
 struct SceneLoadResult {
-    std::unique_ptr<Scene> scene;          ///< nullptr when there were errors
+    std::unique_ptr<Scene> scene;          ///< nullptr when there were errors (warnings alone still load)
     std::vector<Diagnostic> diagnostics;   ///< every error and warning found, in file order
+    std::vector<std::string> files;        ///< the scene file (Load only) and every asset file it read
 };
 
 class SceneLoader {

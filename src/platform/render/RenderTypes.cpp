@@ -1,7 +1,10 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/data/Registry.h"
+#include "platform/render/SpriteSheetFile.h"
+#include "platform/fsm/RegisterAction.h"
 #include "platform/render/Animator.h"
+#include "platform/render/AnimatorPlay.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderFields.h"
 #include "platform/render/SpriteRenderer.h"
@@ -54,7 +57,21 @@ void RegisterAnimationTypes(Registry& registry) {
         .Field("frames", &Animator::frames, "Sprites shown in turn.")
         .Field("framesPerSecond", &Animator::framesPerSecond, "Frames per second of game time.")
         .Unit("frames per second")
-        .Property<int32_t>("frameIndex", [](const Animator& a) { return a.GetFrameIndex(); }, nullptr);
+        .Property<int32_t>("frameIndex", [](const Animator& a) { return a.GetFrameIndex(); }, nullptr)
+        .Field("animation", &Animator::animation,
+               "A sprite sheet and the tag it starts with; replaces frames and framesPerSecond when set.")
+        .Field("loop", &Animator::loop, "The tag starts again after its last frame; otherwise it stops there.")
+        .Field("endEvent", &Animator::endEvent,
+               "Event sent to the object's state machines at the end of every pass of the tag.")
+        .Property<std::string>("tag", [](const Animator& a) { return a.GetTag(); }, nullptr)
+        .Property<bool>("playing", [](const Animator& a) { return a.IsPlaying(); }, nullptr);
+
+    RegisterAction<AnimatorPlay>(registry, "AnimatorPlay")
+        .Category("Animation")
+        .Description("Makes the object's Animator play a tag of its sprite sheet, and finishes.")
+        .Field("sceneNode", &AnimatorPlay::sceneNode, "The object whose Animator plays.")
+        .Field("tag", &AnimatorPlay::tag, "Tag of the sheet to play; empty for every frame.")
+        .Field("loop", &AnimatorPlay::loop, "Start the tag again after its last frame.");
 }
 
 void RegisterUITypes(Registry& registry) {

@@ -6,6 +6,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/runtime/Input.h"
+#include "platform/runtime/WindowScale.h"
 
 namespace platform {
 
@@ -24,20 +25,36 @@ Window::~Window() {
     }
 }
 
-std::string Window::Open(const std::string& title, int32_t width, int32_t height) {
+std::string Window::Open(const std::string& title, int32_t width, int32_t height, int32_t scale) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return std::string("cannot start the video system: ") + SDL_GetError();
+        noUsableDisplay_ = true;
+        return std::string("--window: no video driver could start (") + SDL_GetError() +
+               "); is a display available (DISPLAY or WAYLAND_DISPLAY)?";
     }
     sdlStarted_ = true;
-    int32_t w = std::max(width, 1);
-    int32_t h = std::max(height, 1);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    videoDriver_ = driver ? driver : "";
+    if (IsHeadlessDriver(videoDriver_)) {
+        noUsableDisplay_ = true;
+        return "--window: only the \"" + videoDriver_ +
+               "\" video driver is available, which shows nothing; run headless (without --window) or on a display";
+    }
+    scale_ = std::max(scale, 0);
+    const int32_t frameW = std::max(width, 1);
+    const int32_t frameH = std::max(height, 1);
+    int32_t factor = scale_ >= 1 ? scale_ : 1;
+    int32_t w = frameW * factor;
+    int32_t h = frameH * factor;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        // Keep the aspect while shrinking a window larger than the desktop.
-        const float fit = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(w),
-                                    0.9f * static_cast<float>(usable.h) / static_cast<float>(h)});
-        w = std::max(1, static_cast<int32_t>(static_cast<float>(w) * fit));
-        h = std::max(1, static_cast<int32_t>(static_cast<float>(h) * fit));
+        // Room for the window's frame and a panel: nine tenths of the desktop.
+        const int32_t roomW = usable.w * 9 / 10;
+        const int32_t roomH = usable.h * 9 / 10;
+        const WindowView fit = FitWindowView(frameW, frameH, roomW, roomH, scale_);
+        if (scale_ == 0 || fit.scale != scale_) {
+            w = fit.width;
+            h = fit.height;
+        }
     }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE);
@@ -54,6 +71,7 @@ std::string Window::Open(const std::string& title, int32_t width, int32_t height
     }
     renderer_ = renderer;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetWindowMinimumSize(window, 1, 1);
     lastTick_ = SDL_GetPerformanceCounter();
     return {};
 }
@@ -73,20 +91,63 @@ bool Window::PollEvents(Input& input) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             open = false;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            resized_ = true;
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-            if (e.key.keysym.sym == SDLK_ESCAPE) {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_ESCAPE) {
                 open = false;
             }
-            if (const std::string name = KeyName(e.key.keysym.sym); !name.empty()) {
+            if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+                ToggleFullscreen();
+            } else if (key == SDLK_p) {
+                commands_.push_back(WindowCommand::TogglePause);
+            } else if (key == SDLK_PERIOD) {
+                commands_.push_back(WindowCommand::Step);
+            } else if (key == SDLK_F5) {
+                commands_.push_back(WindowCommand::Reload);
+            } else if (const std::string name = KeyName(key); !name.empty()) {
                 input.PressKey(name);
             }
         } else if (e.type == SDL_KEYUP) {
-            if (const std::string name = KeyName(e.key.keysym.sym); !name.empty()) {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_F11 || key == SDLK_p || key == SDLK_PERIOD || key == SDLK_F5) {
+                continue;
+            }
+            if (const std::string name = KeyName(key); !name.empty()) {
                 input.ReleaseKey(name);
             }
         }
     }
     return open;
+}
+
+std::vector<WindowCommand> Window::TakeCommands() {
+    std::vector<WindowCommand> taken;
+    taken.swap(commands_);
+    return taken;
+}
+
+void Window::ToggleFullscreen() {
+    auto* window = static_cast<SDL_Window*>(window_);
+    if (!window) {
+        return;
+    }
+    // Desktop fullscreen keeps the desktop's mode: no mode switch, and the whole-factor fit still applies.
+    if (SDL_SetWindowFullscreen(window, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+void Window::GetOutputSize(int32_t& width, int32_t& height) const {
+    int w = 0;
+    int h = 0;
+    if (renderer_) {
+        SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &w, &h);
+    }
+    width = w;
+    height = h;
 }
 
 void Window::Present(const Image& frame) {
@@ -108,17 +169,11 @@ void Window::Present(const Image& frame) {
     }
     auto* texture = static_cast<SDL_Texture*>(texture_);
     SDL_UpdateTexture(texture, nullptr, frame.Data(), frame.GetWidth() * 4);
-    int outW = 0;
-    int outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    // Largest rectangle of the frame's aspect that fits, centred (letterboxed).
-    const float scale = std::min(static_cast<float>(outW) / static_cast<float>(frame.GetWidth()),
-                                 static_cast<float>(outH) / static_cast<float>(frame.GetHeight()));
-    SDL_Rect dst;
-    dst.w = std::max(1, static_cast<int>(static_cast<float>(frame.GetWidth()) * scale));
-    dst.h = std::max(1, static_cast<int>(static_cast<float>(frame.GetHeight()) * scale));
-    dst.x = (outW - dst.w) / 2;
-    dst.y = (outH - dst.h) / 2;
+    int32_t outW = 0;
+    int32_t outH = 0;
+    GetOutputSize(outW, outH);
+    const WindowView view = FitWindowView(frame.GetWidth(), frame.GetHeight(), outW, outH, scale_);
+    const SDL_Rect dst{view.x, view.y, view.width, view.height};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &dst);

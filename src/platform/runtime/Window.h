@@ -1,14 +1,22 @@
 #pragma once
-/// A desktop window (SDL2) that shows the engine's final frame image, scaled to fit with its aspect kept,
-/// feeds keyboard presses into Input, and paces frames to a rate. Headless runs never create one.
+/// A desktop window (SDL2) that shows the engine's final frame image enlarged by a whole factor and
+/// letterboxed (WindowScale.h), feeds keyboard presses into Input, and paces frames to a rate. Headless
+/// runs never create one.
+///
+/// Window keys, which the game does not see: F11 and Alt+Enter toggle fullscreen (handled here); P, period
+/// and F5 are queued as commands for the runner (pause, single step, reload).
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 class Image;
 class Input;
+
+enum class WindowCommand { TogglePause, Step, Reload };
 
 class Window {
 public:
@@ -17,20 +25,36 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Opens a resizable window of about the given size (shrunk to fit the desktop). Returns an empty
-    /// string on success, otherwise the reason.
-    std::string Open(const std::string& title, int32_t width, int32_t height);
-    /// Handles pending events: key presses and releases go to `input`. Returns false once the window was
-    /// closed or Escape went down.
+    /// Opens a resizable window for a `width` x `height` frame, at `scale` times its size, or (scale 0) at
+    /// the largest whole factor that fits the desktop. Returns an empty string on success, otherwise the
+    /// reason; then NoUsableDisplay tells whether it was for want of a real video driver.
+    std::string Open(const std::string& title, int32_t width, int32_t height, int32_t scale = 0);
+    /// True after Open failed because no video driver started, or only an offscreen or dummy one did.
+    bool NoUsableDisplay() const { return noUsableDisplay_; }
+    /// The video driver Open started ("x11", "wayland", ...), empty before.
+    const std::string& GetVideoDriver() const { return videoDriver_; }
+
+    /// Handles pending events: key presses and releases go to `input`, window keys are handled or queued.
+    /// Returns false once the window was closed or Escape went down.
     bool PollEvents(Input& input);
-    /// Shows `frame`.
+    /// Window commands queued since the last call, in the order their keys went down.
+    std::vector<WindowCommand> TakeCommands();
+    void ToggleFullscreen();
+    /// True once after the drawable area changed size (a resize, fullscreen on or off).
+    bool TakeResized() { return std::exchange(resized_, false); }
+    bool IsFullscreen() const { return fullscreen_; }
+    /// Shows `frame` at the requested whole factor when it fits, else the largest that fits.
     void Present(const Image& frame);
+    /// Size of the drawable area in pixels.
+    void GetOutputSize(int32_t& width, int32_t& height) const;
     /// Waits until 1 / fps seconds have passed since the previous call (fps below 1 counts as 60). Returns
     /// the seconds since the previous call, waiting included.
     float Pace(int fps);
 
     /// The engine's key name for an SDL key code, or an empty string when Input has no name for it.
     static std::string KeyName(int32_t sdlKeycode);
+    /// True for video drivers that show nothing on a screen.
+    static bool IsHeadlessDriver(const std::string& driver) { return driver == "dummy" || driver == "offscreen"; }
 
 private:
     void* window_ = nullptr;    // SDL_Window
@@ -38,8 +62,14 @@ private:
     void* texture_ = nullptr;   // SDL_Texture
     int32_t textureWidth_ = 0;
     int32_t textureHeight_ = 0;
+    int32_t scale_ = 0;
     uint64_t lastTick_ = 0;
     bool sdlStarted_ = false;
+    bool noUsableDisplay_ = false;
+    bool fullscreen_ = false;
+    bool resized_ = false;
+    std::string videoDriver_;
+    std::vector<WindowCommand> commands_;
 };
 
 } // namespace platform
