@@ -32,7 +32,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kLayouts = 3;    // iterations: one jittered layout each
-constexpr int kBlockSteps = 5; // steps per timed block, alternating between the two sides
+constexpr int kBlockSteps = 10;  // steps per timed block, alternating between the two sides
 
 struct Spawn {
     float x, y, vx, vy;
@@ -103,11 +103,22 @@ struct EngineSide {
     void Step() { world->FixedStep(kStep); }
 };
 
+// The same world built straight on the library, in the order and form the engine's world builds it (all
+// bodies, then the arena's static body, then each body's piece with its mass set from the piece), so that
+// both sides run the very same simulation and only the engine's upkeep differs.
 struct LibrarySide {
     b2World world{b2Vec2(0, 0)};
 
     LibrarySide(const Layout& layout, bool pile) {
         world.SetGravity(pile ? b2Vec2(0, -9.81f) : b2Vec2(0, 0));
+        std::vector<b2Body*> bodies;
+        for (const Spawn& s : layout.bodies) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(s.x, s.y);
+            def.linearVelocity.Set(s.vx, s.vy);
+            bodies.push_back(world.CreateBody(&def));
+        }
         b2BodyDef arenaDef;
         b2Body* arena = world.CreateBody(&arenaDef);
         const std::vector<b2Vec2> outline = ArenaOutline(layout.arena);
@@ -116,24 +127,23 @@ struct LibrarySide {
             edge.SetTwoSided(outline[i], outline[i + 1]);
             b2FixtureDef fd;
             fd.shape = &edge;
+            fd.friction = 0.4f;
             arena->CreateFixture(&fd);
         }
-        for (const Spawn& s : layout.bodies) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(s.x, s.y);
-            def.linearVelocity.Set(s.vx, s.vy);
-            b2Body* body = world.CreateBody(&def);
+        for (size_t i = 0; i < bodies.size(); ++i) {
             b2CircleShape circle;
             circle.m_radius = 0.25f;
+            const b2Vec2 corners[4] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {0.25f, 0.25f}, {-0.25f, 0.25f}};
             b2PolygonShape box;
-            box.SetAsBox(0.25f, 0.25f);
+            box.Set(corners, 4);
             b2FixtureDef fd;
-            fd.shape = s.circle ? static_cast<const b2Shape*>(&circle) : &box;
-            fd.density = 1.0f;
+            fd.shape = layout.bodies[i].circle ? static_cast<const b2Shape*>(&circle) : &box;
             fd.restitution = pile ? 0.0f : 1.0f;
             fd.friction = pile ? 0.4f : 0.0f;
-            body->CreateFixture(&fd);
+            bodies[i]->CreateFixture(&fd);
+            b2MassData mass;
+            fd.shape->ComputeMass(&mass, 1.0f);
+            bodies[i]->SetMassData(&mass);
         }
     }
     void Step() {
