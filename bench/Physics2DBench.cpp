@@ -1,11 +1,23 @@
-// Cost of one 2D physics step with 5,000 bodies, through the engine's world (transform sync, collider
-// upkeep, notifications) beside the physics library's own step on the same layout.
-//   Bouncing: no gravity, elastic bodies flying around a closed arena (a steady load).
-//   Pile:     bodies dropped onto a floor inside walls, measured once most of them touch.
+// Cost of a 2D physics step through the engine's world (transform sync, collider upkeep, notifications)
+// beside the physics library's own step on the same layout.
+//   Bouncing: no gravity, elastic bodies flying around a closed arena, at 1,000, 5,000 and 20,000 bodies (a
+//             steady load; the figure the adapter's cost is judged by).
+//   Pile:     1,000 bodies dropped onto a floor inside a closed arena, measured once most of them touch. A
+//             pile is chaotic (a rounding difference sends it another way), so it is averaged over jittered
+//             layouts and only shown, not judged by; larger piles take minutes to settle.
+//
+// Each iteration builds one jittered layout twice, once in the engine and once in the bare library, warms
+// both up by the same number of steps and then times the same stretch of steps on both, in alternating
+// blocks so that a load from elsewhere on the machine falls on both sides alike. The reported time is the
+// engine's per step; `box2d_ms` is the library's per step and `ratio` the engine's time over the library's,
+// summed over every iteration. The iteration count is fixed, so both sides always run the same steps.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -18,114 +30,176 @@
 
 namespace {
 
-constexpr int kBodies = 5000;
 constexpr float kStep = 0.02f;
-constexpr float kArena = 140.0f;  // side of the closed arena
-constexpr int kWarmUpSteps = 50;
+constexpr int kLayouts = 3;    // iterations: one jittered layout each
+constexpr int kBlockSteps = 10;  // steps per timed block, alternating between the two sides
 
 struct Spawn {
     float x, y, vx, vy;
     bool circle;
 };
 
-std::vector<Spawn> Layout(bool pile) {
-    std::mt19937 rng(12345);
+struct Layout {
+    float arena = 0;  // side of the closed arena; the density of bodies is the same at every size
+    std::vector<Spawn> bodies;
+};
+
+Layout MakeLayout(int count, bool pile, uint32_t seed) {
+    const float grow = std::sqrt(static_cast<float>(count) / 5000.0f);
+    Layout out;
+    out.arena = 140.0f * grow;
+    std::mt19937 rng(12345u + seed);
     std::uniform_real_distribution<float> speed(-5.0f, 5.0f);
-    std::vector<Spawn> out;
-    const int columns = pile ? 100 : 70;
-    for (int i = 0; i < kBodies; ++i) {
-        const float x = -kArena / 2 + 2.0f + static_cast<float>(i % columns) * (pile ? 1.3f : 1.9f);
-        const float y = 2.0f + static_cast<float>(i / columns) * (pile ? 1.3f : 1.9f);
-        out.push_back({x, y, pile ? 0.0f : speed(rng), pile ? 0.0f : speed(rng), i % 2 == 0});
+    std::uniform_real_distribution<float> jitter(-0.15f, 0.15f);
+    const int columns = static_cast<int>(std::lround((pile ? 100.0f : 70.0f) * grow));
+    const float spacing = pile ? 1.3f : 1.9f;
+    for (int i = 0; i < count; ++i) {
+        const float x = -out.arena / 2 + 2.0f + static_cast<float>(i % columns) * spacing + jitter(rng);
+        const float y = 2.0f + static_cast<float>(i / columns) * spacing + jitter(rng);
+        const float vx = pile ? 0.0f : speed(rng);
+        const float vy = pile ? 0.0f : speed(rng);
+        out.bodies.push_back({x, y, vx, vy, i % 2 == 0});
     }
     return out;
 }
 
-const std::vector<b2Vec2>& ArenaOutline() {
-    static const std::vector<b2Vec2> outline{
-        {-kArena / 2, kArena}, {-kArena / 2, 0}, {kArena / 2, 0}, {kArena / 2, kArena}, {-kArena / 2, kArena}};
-    return outline;
+std::vector<b2Vec2> ArenaOutline(float side) {
+    return {{-side / 2, side}, {-side / 2, 0}, {side / 2, 0}, {side / 2, side}, {-side / 2, side}};
 }
 
-void EngineStep(benchmark::State& state) {
-    const bool pile = state.range(0) == 1;
+struct EngineSide {
     platform::Engine engine;
-    platform::Scene& scene = engine.GetScene();
-    auto& world = scene.GetSystem<platform::Physics2DWorld>();
-    world.SetGravity(pile ? platform::Vector2{0, -9.81f} : platform::Vector2{0, 0});
-    auto* arena = scene.CreateObject("Arena")->AddComponent<platform::EdgeCollider2D>();
-    arena->points.clear();
-    for (const b2Vec2& p : ArenaOutline()) {
-        arena->points.push_back({p.x, p.y});
-    }
-    for (const Spawn& s : Layout(pile)) {
-        platform::SceneObject* o = scene.CreateObject("Body");
-        o->GetTransform().SetPosition({s.x, s.y, 0});
-        platform::Collider2D* c = nullptr;
-        if (s.circle) {
-            auto* circle = o->AddComponent<platform::CircleCollider2D>();
-            circle->radius = 0.25f;
-            c = circle;
-        } else {
-            auto* box = o->AddComponent<platform::BoxCollider2D>();
-            box->size = {0.5f, 0.5f};
-            c = box;
+    platform::Physics2DWorld* world = nullptr;
+
+    EngineSide(const Layout& layout, bool pile) {
+        platform::Scene& scene = engine.GetScene();
+        world = &scene.GetSystem<platform::Physics2DWorld>();
+        world->SetGravity(pile ? platform::Vector2{0, -9.81f} : platform::Vector2{0, 0});
+        auto* arena = scene.CreateObject("Arena")->AddComponent<platform::EdgeCollider2D>();
+        arena->points.clear();
+        for (const b2Vec2& p : ArenaOutline(layout.arena)) {
+            arena->points.push_back({p.x, p.y});
         }
-        c->bounciness = pile ? 0.0f : 1.0f;
-        c->friction = pile ? 0.4f : 0.0f;
-        auto* body = o->AddComponent<platform::Rigidbody2D>();
-        body->angularDrag = 0.0f;
-        body->SetVelocity({s.vx, s.vy});
+        for (const Spawn& s : layout.bodies) {
+            platform::SceneObject* o = scene.CreateObject("Body");
+            o->GetTransform().SetPosition({s.x, s.y, 0});
+            platform::Collider2D* c = nullptr;
+            if (s.circle) {
+                auto* circle = o->AddComponent<platform::CircleCollider2D>();
+                circle->radius = 0.25f;
+                c = circle;
+            } else {
+                auto* box = o->AddComponent<platform::BoxCollider2D>();
+                box->size = {0.5f, 0.5f};
+                c = box;
+            }
+            c->bounciness = pile ? 0.0f : 1.0f;
+            c->friction = pile ? 0.4f : 0.0f;
+            auto* body = o->AddComponent<platform::Rigidbody2D>();
+            body->angularDrag = 0.0f;
+            body->SetVelocity({s.vx, s.vy});
+        }
     }
-    for (int i = 0; i < (pile ? 4 * kWarmUpSteps : kWarmUpSteps); ++i) {
-        world.FixedStep(kStep);
+    void Step() { world->FixedStep(kStep); }
+};
+
+// The same world built straight on the library, in the order and form the engine's world builds it (all
+// bodies, then the arena's static body, then each body's piece with its mass set from the piece), so that
+// both sides run the very same simulation and only the engine's upkeep differs.
+struct LibrarySide {
+    b2World world{b2Vec2(0, 0)};
+
+    LibrarySide(const Layout& layout, bool pile) {
+        world.SetGravity(pile ? b2Vec2(0, -9.81f) : b2Vec2(0, 0));
+        std::vector<b2Body*> bodies;
+        for (const Spawn& s : layout.bodies) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(s.x, s.y);
+            def.linearVelocity.Set(s.vx, s.vy);
+            bodies.push_back(world.CreateBody(&def));
+        }
+        b2BodyDef arenaDef;
+        b2Body* arena = world.CreateBody(&arenaDef);
+        const std::vector<b2Vec2> outline = ArenaOutline(layout.arena);
+        for (size_t i = 0; i + 1 < outline.size(); ++i) {
+            b2EdgeShape edge;
+            edge.SetTwoSided(outline[i], outline[i + 1]);
+            b2FixtureDef fd;
+            fd.shape = &edge;
+            fd.friction = 0.4f;
+            arena->CreateFixture(&fd);
+        }
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            b2CircleShape circle;
+            circle.m_radius = 0.25f;
+            const b2Vec2 corners[4] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {0.25f, 0.25f}, {-0.25f, 0.25f}};
+            b2PolygonShape box;
+            box.Set(corners, 4);
+            b2FixtureDef fd;
+            fd.shape = layout.bodies[i].circle ? static_cast<const b2Shape*>(&circle) : &box;
+            fd.restitution = pile ? 0.0f : 1.0f;
+            fd.friction = pile ? 0.4f : 0.0f;
+            bodies[i]->CreateFixture(&fd);
+            b2MassData mass;
+            fd.shape->ComputeMass(&mass, 1.0f);
+            bodies[i]->SetMassData(&mass);
+        }
     }
-    for (auto _ : state) {
-        world.FixedStep(kStep);
+    void Step() {
+        world.Step(kStep, platform::Physics2DWorld::kVelocityIterations, platform::Physics2DWorld::kPositionIterations);
     }
-    state.counters["bodies"] = static_cast<double>(world.GetBodyCount());
+};
+
+template <class Side>
+double TimeSteps(Side& side, int steps) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) {
+        side.Step();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void LibraryStepOnly(benchmark::State& state) {
-    const bool pile = state.range(0) == 1;
-    b2World world(pile ? b2Vec2(0, -9.81f) : b2Vec2(0, 0));
-    b2BodyDef arenaDef;
-    b2Body* arena = world.CreateBody(&arenaDef);
-    const auto& outline = ArenaOutline();
-    for (size_t i = 0; i + 1 < outline.size(); ++i) {
-        b2EdgeShape edge;
-        edge.SetTwoSided(outline[i], outline[i + 1]);
-        b2FixtureDef fd;
-        fd.shape = &edge;
-        arena->CreateFixture(&fd);
-    }
-    for (const Spawn& s : Layout(pile)) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(s.x, s.y);
-        def.linearVelocity.Set(s.vx, s.vy);
-        b2Body* body = world.CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = 0.25f;
-        b2PolygonShape box;
-        box.SetAsBox(0.25f, 0.25f);
-        b2FixtureDef fd;
-        fd.shape = s.circle ? static_cast<const b2Shape*>(&circle) : &box;
-        fd.density = 1.0f;
-        fd.restitution = pile ? 0.0f : 1.0f;
-        fd.friction = pile ? 0.4f : 0.0f;
-        body->CreateFixture(&fd);
-    }
-    for (int i = 0; i < (pile ? 4 * kWarmUpSteps : kWarmUpSteps); ++i) {
-        world.Step(kStep, platform::Physics2DWorld::kVelocityIterations, platform::Physics2DWorld::kPositionIterations);
-    }
+void Physics2DStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool pile = state.range(1) == 1;
+    const int warmUpSteps = pile ? 200 : 50;
+    const int measuredSteps = pile ? 40 : 60;
+    double engineSeconds = 0;
+    double librarySeconds = 0;
+    uint32_t seed = 0;
     for (auto _ : state) {
-        world.Step(kStep, platform::Physics2DWorld::kVelocityIterations, platform::Physics2DWorld::kPositionIterations);
+        const Layout layout = MakeLayout(count, pile, seed++);
+        auto engine = std::make_unique<EngineSide>(layout, pile);
+        auto library = std::make_unique<LibrarySide>(layout, pile);
+        for (int i = 0; i < warmUpSteps; ++i) {
+            engine->Step();
+            library->Step();
+        }
+        double e = 0;
+        double l = 0;
+        for (int done = 0; done < measuredSteps; done += kBlockSteps) {
+            e += TimeSteps(*engine, kBlockSteps);
+            l += TimeSteps(*library, kBlockSteps);
+        }
+        engineSeconds += e;
+        librarySeconds += l;
+        state.SetIterationTime(e / measuredSteps);
+        state.counters["bodies"] = static_cast<double>(engine->world->GetBodyCount());
     }
-    state.counters["bodies"] = static_cast<double>(world.GetBodyCount());
+    const double steps = static_cast<double>(state.iterations()) * measuredSteps;
+    state.counters["box2d_ms"] = librarySeconds / steps * 1e3;
+    state.counters["ratio"] = engineSeconds / librarySeconds;
 }
 
 } // namespace
 
-BENCHMARK(EngineStep)->ArgName("pile")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibraryStepOnly)->ArgName("pile")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Physics2DStep)
+    ->ArgNames({"bodies", "pile"})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({1000, 1})
+    ->Iterations(kLayouts)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -273,6 +273,17 @@ TEST(Physics2DWorld, StaticColliderMovedByCodeMovesItsBody) {
     EXPECT_NEAR(PhysicsTestScene::Y(crate), kRestY, kRestTolerance);
 }
 
+TEST(Physics2DWorld, StaticColliderFollowsItsMovedParent) {
+    PhysicsTestScene t;
+    SceneObject* holder = t.Object("Holder", {0, -50});
+    t.Object("Ground", {0, -50}, holder)->AddComponent<BoxCollider2D>()->size = {20, 1};
+    Rigidbody2D* crate = t.Crate("Crate", {0, 3});
+    t.Step(5);
+    holder->GetTransform().SetPosition({0, 0, 0});
+    t.Step(100);
+    EXPECT_NEAR(PhysicsTestScene::Y(crate), kRestY, kRestTolerance);
+}
+
 TEST(Physics2DWorld, ScaledObjectScalesItsShape) {
     PhysicsTestScene t;
     t.Ground();
@@ -383,6 +394,55 @@ TEST(Physics2DWorld, SurvivorsOfASceneLoadCollideInTheNextScene) {
     }
     EXPECT_NEAR(PhysicsTestScene::Y(crate), kRestY, kRestTolerance);
     EXPECT_TRUE(ground->IsTouching(*crate->GetSceneObject().GetComponent<Collider2D>()));
+}
+
+// A collider kind the world has never heard of: the world works from the shape alone.
+class WedgeCollider2D : public Collider2D {
+public:
+    const char* GetTypeName() const override { return "WedgeCollider2D"; }
+    void GetShape(Shape2D& out) const override {
+        out.kind = Shape2D::Kind::Polygon;
+        out.points.assign({{-10, -0.5f}, {10, -0.5f}, {0, 0.5f}});
+    }
+};
+
+TEST(Physics2DWorld, SurvivorsOfAnyColliderKindCollideInTheNextScene) {
+    PhysicsTestScene t;
+    SceneObject* floor = t.Object("Floor", {0, -100});
+    floor->SetSurvivesSceneLoads(true);
+    auto* wedge = floor->AddComponent<WedgeCollider2D>();
+    t.Step(5);
+    auto next = std::make_unique<Scene>(t.engine, "Next");
+    SceneObject* crate = next->CreateObject("Crate");
+    crate->GetTransform().SetPosition({0, -97, 0});
+    crate->AddComponent<BoxCollider2D>();
+    Rigidbody2D* body = crate->AddComponent<Rigidbody2D>();
+    Scene& scene = t.engine.SetScene(std::move(next));
+    auto& world = scene.GetSystem<Physics2DWorld>();
+    for (int i = 0; i < 150; ++i) {
+        world.FixedStep(PhysicsTestScene::kStep);
+    }
+    EXPECT_NEAR(PhysicsTestScene::Y(body), -99.0f, kRestTolerance);  // on the wedge's top corner
+    EXPECT_TRUE(wedge->IsTouching(*crate->GetComponent<BoxCollider2D>()));
+    EXPECT_EQ(world.GetPieceCount(*wedge), 1);
+}
+
+// Objects that come over into a scene that has no 2D physics yet join its world once it is made.
+TEST(Physics2DWorld, SurvivorsJoinAWorldMadeAfterTheirArrival) {
+    PhysicsTestScene t;
+    Rigidbody2D* crate = t.Crate("Crate", {0, 3});
+    crate->GetSceneObject().SetSurvivesSceneLoads(true);
+    t.Step(5);
+    Scene& scene = t.engine.SetScene(std::make_unique<Scene>(t.engine, "Next"));
+    EXPECT_EQ(scene.FindSystem<Physics2DWorld>(), nullptr);
+    BoxCollider2D* ground = scene.CreateObject("Ground")->AddComponent<BoxCollider2D>();
+    ground->size = {20, 1};
+    auto& world = scene.GetSystem<Physics2DWorld>();
+    for (int i = 0; i < 150; ++i) {
+        world.FixedStep(PhysicsTestScene::kStep);
+    }
+    EXPECT_NEAR(PhysicsTestScene::Y(crate), kRestY, kRestTolerance);
+    EXPECT_EQ(world.GetBodyCount(), 2);
 }
 
 TEST(Physics2DWorld, SameStepsGiveTheSameState) {

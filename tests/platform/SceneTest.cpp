@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../support/TestWorld.h"
 #include "platform/scene/Ref.h"
 
@@ -163,6 +165,74 @@ TEST(Scene, TransformHierarchy) {
     const Vector3 up = parent->GetTransform().GetUp();
     EXPECT_NEAR(up.x, -1.0f, 1e-6f);
     EXPECT_NEAR(parent->GetTransform().GetEulerAngles().z, 90.0f, 1e-4f);
+}
+
+namespace {
+
+// Notes what a survivor sees when it is told of the move.
+struct MoveProbe : Component {
+    explicit MoveProbe(std::vector<std::string>* c) : calls(c) {}
+    std::vector<std::string>* calls;
+    void OnMovedToScene(Scene& previous) override {
+        const bool childArrived = GetScene().FindObject("KeepChild") != nullptr;
+        calls->push_back(GetSceneObject().GetName() + ": " + previous.GetName() + " -> " + GetScene().GetName() +
+                         (childArrived ? ", child here" : ", child missing"));
+    }
+};
+
+} // namespace
+
+TEST(Scene, SurvivorsAreToldOfTheMoveOnceAllHaveArrived) {
+    std::vector<std::string> calls;
+    TestWorld w;
+    SceneObject* keep = w.Object("Keep");
+    keep->SetSurvivesSceneLoads(true);
+    keep->AddComponent<MoveProbe>(&calls);
+    w.Scene().CreateObject("KeepChild", keep)->AddComponent<MoveProbe>(&calls);
+    w.Object("Drop")->AddComponent<MoveProbe>(&calls);
+    w.engine.SetScene(std::make_unique<Scene>(w.engine, "Next"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Keep: Test -> Next, child here", "KeepChild: Test -> Next, child here"}));
+}
+
+// Every write that can move an object in the world gives its transform a new, larger stamp; the
+// hierarchy stamp also shows the writes to its ancestors.
+TEST(Scene, TransformStampsShowEveryWrite) {
+    TestWorld w;
+    SceneObject* parent = w.Object("P");
+    SceneObject* child = w.Scene().CreateObject("C", parent);
+    SceneObject* other = w.Object("Other");
+    Transform& t = child->GetTransform();
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        bool own;  // the child's own stamp moves too (not only its hierarchy stamp)
+    } writes[] = {
+        {"SetLocalPosition", [&] { t.SetLocalPosition({1, 0, 0}); }, true},
+        {"SetLocalRotation", [&] { t.SetLocalRotation(Quaternion::Euler(0, 0, 5)); }, true},
+        {"SetLocalScale", [&] { t.SetLocalScale({2, 2, 1}); }, true},
+        {"SetLocalEulerAngles", [&] { t.SetLocalEulerAngles({0, 0, 7}); }, true},
+        {"SetPosition", [&] { t.SetPosition({3, 0, 0}); }, true},
+        {"SetRotation", [&] { t.SetRotation(Quaternion::Euler(0, 0, 9)); }, true},
+        {"Rotate Self", [&] { t.Rotate({0, 0, 1}); }, true},
+        {"Rotate World", [&] { t.Rotate({0, 0, 1}, Space::World); }, true},
+        {"Translate", [&] { t.Translate({0, 1, 0}); }, true},
+        {"parent moved", [&] { parent->GetTransform().SetLocalPosition({0, 2, 0}); }, false},
+        {"parent scaled", [&] { parent->GetTransform().SetLocalScale({3, 3, 1}); }, false},
+        {"re-parented", [&] { child->SetParent(other, false); }, true},
+        {"grandparent moved", [&] { other->SetParent(parent, true); parent->GetTransform().Translate({1, 0, 0}); }, false},
+    };
+    for (const auto& write : writes) {
+        const uint64_t own = t.GetChangeStamp();
+        const uint64_t hierarchy = t.GetHierarchyStamp();
+        write.write();
+        EXPECT_GT(t.GetHierarchyStamp(), hierarchy) << write.name;
+        EXPECT_EQ(t.GetChangeStamp() > own, write.own) << write.name;
+    }
+    const uint64_t settled = t.GetHierarchyStamp();
+    (void)t.GetPosition();
+    (void)t.GetLocalToWorldMatrix();
+    other->GetTransform().GetLossyScale();
+    EXPECT_EQ(t.GetHierarchyStamp(), settled) << "reads leave the stamps alone";
 }
 
 TEST(Log, KeepsTheMostRecentLinesAndCountsTheDropped) {

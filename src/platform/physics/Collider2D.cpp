@@ -50,4 +50,13 @@ void Collider2D::OnDestroy() {
     }
 }
 
+void Collider2D::OnMovedToScene(Scene& previous) {
+    if (auto* world = previous.FindSystem<Physics2DWorld>()) {
+        world->RemoveCollider(*this);
+    }
+    if (auto* world = GetScene().FindSystem<Physics2DWorld>()) {
+        world->AddCollider(*this);
+    }
+}
+
 } // namespace platform

@@ -15,6 +15,10 @@ namespace platform {
 class Physics2DWorld;
 class Rigidbody2D;
 class SceneObject;
+namespace internal {
+struct ColliderState;
+struct WorldState;
+} // namespace internal
 
 class Collider2D : public Behaviour {
 public:
@@ -44,11 +48,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    /// Leaves the previous scene's 2D physics world and joins the new scene's, if it has one.
+    void OnMovedToScene(Scene& previous) override;
 
 private:
-    friend class Physics2DWorld;
-    uint64_t worldId_ = 0;   // the world that holds state_ (ids are never reused)
-    void* state_ = nullptr;
+    friend struct internal::WorldState;
+    uint64_t worldId_ = 0;  // the world that holds state_ (ids are never reused)
+    internal::ColliderState* state_ = nullptr;
 };
 
 } // namespace platform

@@ -3,7 +3,8 @@
 ///
 /// Each step: transforms that code moved move their bodies; colliders ride on their rigid body or on a
 /// static body of their own and are rebuilt when their shape or scale changes; the world steps; bodies
-/// move their objects; then enter and exit notifications go to the behaviours involved. Get it with
+/// move their objects; then enter and exit notifications go to the behaviours involved. Objects nobody
+/// touched since the last step are not read again (transform stamps). Get it with
 /// scene.GetSystem<Physics2DWorld>().
 
 #include <cstdint>

@@ -15,6 +15,15 @@ void Rigidbody2D::OnDestroy() {
     }
 }
 
+void Rigidbody2D::OnMovedToScene(Scene& previous) {
+    if (auto* world = previous.FindSystem<Physics2DWorld>()) {
+        world->RemoveBody(*this);
+    }
+    if (auto* world = GetScene().FindSystem<Physics2DWorld>()) {
+        world->AddBody(*this);
+    }
+}
+
 void Rigidbody2D::SetKinematic(bool kinematic) {
     if (kinematic == isKinematic_) {
         return;

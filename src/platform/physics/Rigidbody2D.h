@@ -10,6 +10,11 @@
 namespace platform {
 
 class Physics2DWorld;
+namespace internal {
+struct BodyState;
+class BodySync;
+struct WorldState;
+} // namespace internal
 
 class Rigidbody2D : public Component {
 public:
@@ -38,14 +43,18 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    /// Leaves the previous scene's 2D physics world and joins the new scene's, if it has one.
+    void OnMovedToScene(Scene& previous) override;
 
 private:
     friend class Physics2DWorld;
+    friend class internal::BodySync;
+    friend struct internal::WorldState;
     bool isKinematic_ = false;
     Vector2 velocity_;            // kept until the body exists
     float angularVelocity_ = 0.0f;
-    uint64_t worldId_ = 0;
-    void* state_ = nullptr;
+    uint64_t worldId_ = 0;        // the world that holds state_ (ids are never reused)
+    internal::BodyState* state_ = nullptr;
 };
 
 } // namespace platform

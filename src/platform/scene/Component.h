@@ -24,6 +24,9 @@ public:
     virtual void Awake() {}
     /// Called once when the component or its object is destroyed, before its memory goes.
     virtual void OnDestroy() {}
+    /// Called when the component's object has moved into another scene with the survivors of a scene load,
+    /// once every survivor is in place. GetScene() is the new scene; `previous`, the one left, still exists.
+    virtual void OnMovedToScene(Scene& previous) { (void)previous; }
 
 protected:
     Component() = default;

@@ -276,6 +276,14 @@ void Scene::TransferSurvivors(Scene& next) {
         next.objects_.push_back(std::move(*it));
         objects_.erase(it);
     }
+    // Told only once all are in place, so that a hook sees the whole moved hierarchy in its new scene.
+    for (SceneObject* o : moving) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->components_[i]->IsDestroyed()) {
+                o->components_[i]->OnMovedToScene(*this);
+            }
+        }
+    }
 }
 
 } // namespace platform

@@ -58,6 +58,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent_) {
         parent_->children_.push_back(this);
     }
+    transform_.Touch();
     if (worldPositionStays) {
         transform_.SetPosition(worldPosition);
         transform_.SetRotation(worldRotation);

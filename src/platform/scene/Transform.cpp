@@ -1,5 +1,7 @@
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
+
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -17,6 +19,7 @@ Vector3 Transform::GetPosition() const {
 void Transform::SetPosition(const Vector3& worldPosition) {
     const Transform* parent = GetParent();
     localPosition_ = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    Touch();
 }
 
 Quaternion Transform::GetRotation() const {
@@ -27,6 +30,15 @@ Quaternion Transform::GetRotation() const {
 void Transform::SetRotation(const Quaternion& worldRotation) {
     const Transform* parent = GetParent();
     localRotation_ = parent ? (parent->GetRotation().Inverse() * worldRotation).Normalized() : worldRotation;
+    Touch();
+}
+
+uint64_t Transform::GetHierarchyStamp() const {
+    uint64_t newest = stamp_;
+    for (const SceneObject* o = owner_.GetParent(); o; o = o->GetParent()) {
+        newest = std::max(newest, o->GetTransform().stamp_);
+    }
+    return newest;
 }
 
 Vector3 Transform::GetLossyScale() const {
@@ -57,6 +69,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
     const Quaternion delta = Quaternion::Euler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = (localRotation_ * delta).Normalized();
+        Touch();
     } else {
         SetRotation((delta * GetRotation()).Normalized());
     }

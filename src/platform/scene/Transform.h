@@ -2,6 +2,8 @@
 /// Position, rotation and scale of a scene object relative to its parent, with world-space views.
 /// Every scene object has exactly one; it lives and dies with its object.
 
+#include <cstdint>
+
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -14,20 +16,29 @@ enum class Space { World, Self };
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner), stamp_(NextStamp()) {}
 
     SceneObject& GetSceneObject() const { return owner_; }
     Transform* GetParent() const;
 
     Vector3 GetLocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion GetLocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 GetLocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     /// Local Euler angles in degrees, each in [0, 360).
     Vector3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& worldPosition);
@@ -56,11 +67,26 @@ public:
     void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
     void Translate(const Vector3& offset) { SetPosition(GetPosition() + offset); }
 
+    /// Stamp of the last write to this transform's local position, rotation or scale, or to its object's
+    /// parent. Stamps come from one counter that only grows, so no two writes share one.
+    uint64_t GetChangeStamp() const { return stamp_; }
+    /// The newest change stamp of this transform and its ancestors. While it stays the same, so do the
+    /// world position, rotation, scale and matrix: a cheap test of "did anything move this object?".
+    uint64_t GetHierarchyStamp() const;
+
 private:
+    friend class SceneObject;  // re-parenting changes the world pose without a local write
+    static uint64_t NextStamp() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+    void Touch() { stamp_ = NextStamp(); }
+
     SceneObject& owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    uint64_t stamp_;
 };
 
 } // namespace platform
