@@ -109,7 +109,7 @@ void BM_LibpngDefaultSingleThread(benchmark::State& state) {
     const Image big = Frames()[0]->Enlarged(kScale);
     std::vector<uint8_t> bytes;
     for (auto _ : state) {
-        if (!PngFile::Encode(big, bytes, -1).empty()) {
+        if (!PngFile::Encode(big, -1).MoveTo(bytes).IsOk()) {
             state.SkipWithError("libpng failed");
             return;
         }
@@ -127,7 +127,7 @@ void BM_PngEncoderOneThread(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         const Image& frame = *Frames()[static_cast<size_t>(n % kFrameVariants)];
-        if (!PngEncoder::Encode(frame, bytes, {.scale = kScale}, 1).empty()) {
+        if (!PngEncoder::Encode(frame, {.scale = kScale}, 1).MoveTo(bytes).IsOk()) {
             state.SkipWithError("encoder failed");
             return;
         }
@@ -176,7 +176,7 @@ void BM_RawBytesOneThread(benchmark::State& state) {
     const Image big = Frames()[0]->Enlarged(kScale);
     const auto path = (OutFolder() / "raw.bin").string();
     for (auto _ : state) {
-        if (!AtomicFile::Write(path, big.Bytes(), big.ByteSize()).empty()) {
+        if (!AtomicFile::Write(path, big.Bytes(), big.ByteSize()).IsOk()) {
             state.SkipWithError("write failed");
             return;
         }

@@ -259,8 +259,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (o.saveFrames) {
         // Refuses a link planted in place of the folder, as the capture folders do.
-        if (std::string e = platform::Files(o.outDir).CreateFolder("frames"); !e.empty()) {
-            err << e << "\n";
+        if (platform::Status s = platform::Files(o.outDir).CreateFolder("frames"); !s) {
+            err << s.GetMessage() << "\n";
             return 1;
         }
     }
@@ -268,10 +268,10 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     platform::Window window;
     if (o.window) {
-        if (std::string e = window.Open("shmup - " + o.scene, engine.GetDisplay().GetWidth(),
-                                        engine.GetDisplay().GetHeight());
-            !e.empty()) {
-            err << e << "\n";
+        if (platform::Status s =
+                window.Open("shmup - " + o.scene, engine.GetDisplay().GetWidth(), engine.GetDisplay().GetHeight());
+            !s) {
+            err << s.GetMessage() << "\n";
             return 1;
         }
         // A player at the screen hears the music; headless runs keep the simulated output.
@@ -300,8 +300,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (o.saveFrames) {
             const fs::path file = outDir / "frames" / ("frame_" + platform::FormatPadded(frame, 5) + ".png");
-            if (std::string e = platform::PngFile::Write(file.string(), engine.GetFrameImage()); !e.empty()) {
-                err << e << "\n";
+            if (platform::Status s = platform::PngFile::Write(file.string(), engine.GetFrameImage()); !s) {
+                err << s.GetMessage() << "\n";
                 status = 1;
                 break;
             }
@@ -322,8 +322,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         out << "no frame was rendered; no final frame written\n";
     } else if (status == 0) {
         const fs::path finalFile = outDir / "final.png";
-        if (std::string e = platform::PngFile::Write(finalFile.string(), engine.GetFrameImage()); !e.empty()) {
-            err << e << "\n";
+        if (platform::Status s = platform::PngFile::Write(finalFile.string(), engine.GetFrameImage()); !s) {
+            err << s.GetMessage() << "\n";
             status = 1;
         } else {
             out << "wrote " << finalFile.string() << "\n";
@@ -341,7 +341,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             e = o.dumpFile + ": cannot make the dump (" + x.what() + ")";
         }
         if (e.empty()) {
-            e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true});
+            e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true}).GetMessage();
         }
         if (!e.empty()) {
             err << e << "\n";

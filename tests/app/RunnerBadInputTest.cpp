@@ -45,7 +45,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // A 1x1 PNG: signature (8 bytes), IHDR (25), IDAT, IEND (the last 12).
 std::vector<uint8_t> TinyPng() {
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(platform::PngFile::Encode(platform::Image(1, 1, {1, 2, 3, 255}), bytes), "");
+    EXPECT_EQ(platform::PngFile::Encode(platform::Image(1, 1, {1, 2, 3, 255})).MoveTo(bytes).GetMessage(), "");
     return bytes;
 }
 

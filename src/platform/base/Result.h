@@ -39,6 +39,15 @@ public:
     T&& operator*() && { return std::move(Checked()); }
     T* operator->() { return &Checked(); }
     const T* operator->() const { return &GetValue(); }
+    /// For filling an object that exists already: moves the value into `out` when there is one (`out` is
+    /// untouched otherwise) and returns the outcome.
+    Status MoveTo(T &out) && {
+        if (!IsOk()) {
+            return GetStatus();
+        }
+        out = std::move(std::get<0>(state_));
+        return Status::Ok();
+    }
 
 private:
     T& Checked() {

@@ -24,9 +24,9 @@ Window::~Window() {
     }
 }
 
-std::string Window::Open(const std::string& title, int32_t width, int32_t height) {
+Status Window::Open(const std::string &title, int32_t width, int32_t height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return std::string("cannot start the video system: ") + SDL_GetError();
+        return Status::Error(std::string("cannot start the video system: ") + SDL_GetError());
     }
     sdlStarted_ = true;
     int32_t w = std::max(width, 1);
@@ -42,7 +42,7 @@ std::string Window::Open(const std::string& title, int32_t width, int32_t height
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE);
     if (!window) {
-        return std::string("cannot open a window: ") + SDL_GetError();
+        return Status::Error(std::string("cannot open a window: ") + SDL_GetError());
     }
     window_ = window;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -50,12 +50,12 @@ std::string Window::Open(const std::string& title, int32_t width, int32_t height
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
-        return std::string("cannot create a renderer: ") + SDL_GetError();
+        return Status::Error(std::string("cannot create a renderer: ") + SDL_GetError());
     }
     renderer_ = renderer;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     lastTick_ = SDL_GetPerformanceCounter();
-    return {};
+    return Status::Ok();
 }
 
 std::string Window::KeyName(int32_t sdlKeycode) {

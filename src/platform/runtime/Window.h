@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 class Image;
@@ -17,9 +19,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Opens a resizable window of about the given size (shrunk to fit the desktop). Returns an empty
-    /// string on success, otherwise the reason.
-    std::string Open(const std::string& title, int32_t width, int32_t height);
+    /// Opens a resizable window of about the given size (shrunk to fit the desktop); fails with the reason.
+    Status Open(const std::string &title, int32_t width, int32_t height);
     /// Handles pending events: key presses and releases go to `input`. Returns false once the window was
     /// closed or Escape went down.
     bool PollEvents(Input& input);

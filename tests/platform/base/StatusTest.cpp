@@ -46,4 +46,12 @@ TEST(StatusTest, ResultHoldsMoveOnlyValues) {
     EXPECT_EQ(*taken, 3);
 }
 
+TEST(StatusTest, MoveToFillsTheTargetOnlyOnSuccess) {
+    int target = 1;
+    EXPECT_EQ(Result<int>(5).MoveTo(target).GetMessage(), "");
+    EXPECT_EQ(target, 5);
+    EXPECT_EQ(Result<int>::Error("broken").MoveTo(target).GetMessage(), "broken");
+    EXPECT_EQ(target, 5);
+}
+
 } // namespace
