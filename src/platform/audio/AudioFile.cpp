@@ -8,7 +8,7 @@
 
 namespace platform {
 
-Result<AudioClip> AudioFile::Read(const std::string &path) {
+Result<AudioClip> AudioFile::Read(const std::string& path) {
     char magic[4] = {};
     {
         std::ifstream in(path, std::ios::binary);

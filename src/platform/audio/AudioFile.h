@@ -11,7 +11,7 @@ namespace platform {
 
 class AudioFile {
 public:
-    static Result<AudioClip> Read(const std::string &path);
+    static Result<AudioClip> Read(const std::string& path);
 };
 
 } // namespace platform

@@ -14,7 +14,7 @@ DeviceMusicOutput::~DeviceMusicOutput() {
     }
 }
 
-Status DeviceMusicOutput::Open(const char *driver, int32_t sampleRate, int32_t channels) {
+Status DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int32_t channels) {
     if (!subsystemStarted_) {
         if (driver) {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);

@@ -21,7 +21,7 @@ public:
 
     /// Starts the audio subsystem (with the named driver, or SDL's choice for nullptr) and opens the
     /// default device. Fails when there is no usable device.
-    Status Open(const char *driver, int32_t sampleRate, int32_t channels);
+    Status Open(const char* driver, int32_t sampleRate, int32_t channels);
 
     std::string GetName() const override { return "device"; }
     Status SetFormat(int32_t sampleRate, int32_t channels) override;

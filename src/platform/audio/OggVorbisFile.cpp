@@ -63,7 +63,7 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
 long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->offset); }
 
 // Takes ownership of an opened stream: decodes it whole and closes it.
-Result<AudioClip> DecodeOpened(OggVorbis_File &vf, const std::string &path) {
+Result<AudioClip> DecodeOpened(OggVorbis_File& vf, const std::string& path) {
     struct Closer {
         OggVorbis_File* f;
         ~Closer() { ov_clear(f); }
@@ -114,7 +114,7 @@ Result<AudioClip> DecodeOpened(OggVorbis_File &vf, const std::string &path) {
 
 } // namespace
 
-Result<AudioClip> OggVorbisFile::Read(const std::string &path) {
+Result<AudioClip> OggVorbisFile::Read(const std::string& path) {
     OggVorbis_File vf;
     if (const int rc = ov_fopen(path.c_str(), &vf); rc != 0) {
         return Status::Error(path + ": " + Describe(rc));
@@ -122,7 +122,7 @@ Result<AudioClip> OggVorbisFile::Read(const std::string &path) {
     return DecodeOpened(vf, path);
 }
 
-Result<AudioClip> OggVorbisFile::Decode(const std::vector<uint8_t> &bytes, const std::string &nameForErrors) {
+Result<AudioClip> OggVorbisFile::Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors) {
     MemoryStream stream{&bytes, 0};
     const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
     OggVorbis_File vf;

@@ -13,9 +13,9 @@ namespace platform {
 class OggVorbisFile {
 public:
     /// Decodes every sample of the file.
-    static Result<AudioClip> Read(const std::string &path);
+    static Result<AudioClip> Read(const std::string& path);
     /// Decodes Ogg Vorbis bytes held in memory; messages name `nameForErrors`.
-    static Result<AudioClip> Decode(const std::vector<uint8_t> &bytes, const std::string &nameForErrors);
+    static Result<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors);
 };
 
 } // namespace platform

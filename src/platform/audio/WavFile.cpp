@@ -74,7 +74,7 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, t
 
 } // namespace
 
-Result<AudioClip> WavFile::Read(const std::string &path) {
+Result<AudioClip> WavFile::Read(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     // The largest file worth reading: the sample limit at 8 bytes a sample, plus room for other chunks.
@@ -93,8 +93,8 @@ Result<AudioClip> WavFile::Read(const std::string &path) {
     return Decode(bytes, path);
 }
 
-Result<AudioClip> WavFile::Decode(const std::vector<uint8_t> &bytes, const std::string &name) {
-    const auto fail = [&name](const std::string &why) { return Status::Error(name + ": " + why); };
+Result<AudioClip> WavFile::Decode(const std::vector<uint8_t>& bytes, const std::string& name) {
+    const auto fail = [&name](const std::string& why) { return Status::Error(name + ": " + why); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return fail("not a WAV file (no RIFF/WAVE header)");
@@ -177,7 +177,7 @@ int16_t WavFile::ToInt16(float sample) {
     return static_cast<int16_t>(v);
 }
 
-Status WavFile::Write16(const std::string &path, const AudioClip &clip) {
+Status WavFile::Write16(const std::string& path, const AudioClip& clip) {
     if (clip.channels < 1 || clip.channels > AudioClip::kMaxChannels || clip.sampleRate < 1 ||
         clip.sampleRate > AudioClip::kMaxSampleRate) {
         return Status::Error(path + ": cannot write a clip of " + std::to_string(clip.channels) + " channels at " +

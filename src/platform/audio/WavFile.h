@@ -15,11 +15,11 @@ namespace platform {
 class WavFile {
 public:
     /// Decodes a WAV file.
-    static Result<AudioClip> Read(const std::string &path);
+    static Result<AudioClip> Read(const std::string& path);
     /// Decodes WAV bytes held in memory; messages name `nameForErrors`.
-    static Result<AudioClip> Decode(const std::vector<uint8_t> &bytes, const std::string &nameForErrors);
+    static Result<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors);
     /// Writes 16-bit PCM (samples clamped to [-1, 1], rounded to the nearest step), atomically.
-    static Status Write16(const std::string &path, const AudioClip &clip);
+    static Status Write16(const std::string& path, const AudioClip& clip);
     /// The 16-bit value a float sample is written as.
     static int16_t ToInt16(float sample);
 };

@@ -176,7 +176,7 @@ void CaptureWriter::Run(Task task) {
         if (!finished) {
             error = job.path + ": " + finished.GetMessage();
         } else {
-            const std::vector<uint8_t> &bytes = *finished;
+            const std::vector<uint8_t>& bytes = *finished;
             // Not durable: an fsync per frame would cost more than encoding it (see docs/capture.md).
             error = AtomicFile::Write(job.path, bytes.data(), bytes.size(),
                                       AtomicFileOptions{.durable = false, .refuseLinkedFolder = true})

@@ -174,7 +174,7 @@ PngEncoder::PngEncoder(const Image& image, Options options) : image_(image), opt
 PngEncoder::~PngEncoder() = default;
 PngEncoder::PngEncoder(PngEncoder &&) noexcept = default;
 
-Result<PngEncoder> PngEncoder::Plan(const Image &image, Options options) {
+Result<PngEncoder> PngEncoder::Plan(const Image& image, Options options) {
     PngEncoder encoder(image, options);
     if (!encoder.error_.empty()) {
         return Status::Error(encoder.error_);
@@ -312,12 +312,12 @@ Result<std::vector<uint8_t>> PngEncoder::Finish() {
     return out;
 }
 
-Result<std::vector<uint8_t>> PngEncoder::Encode(const Image &image, Options options, int32_t threads) {
+Result<std::vector<uint8_t>> PngEncoder::Encode(const Image& image, Options options, int32_t threads) {
     Result<PngEncoder> planned = Plan(image, options);
     if (!planned) {
         return planned.GetStatus();
     }
-    PngEncoder &encoder = *planned;
+    PngEncoder& encoder = *planned;
     const int32_t bands = encoder.GetBandCount();
     std::atomic<int32_t> next{0};
     auto work = [&] {

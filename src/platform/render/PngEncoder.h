@@ -28,8 +28,8 @@ public:
 
     /// Plans the encoding of `image` (scans it for alpha and cuts the bands), which must stay alive and
     /// unchanged until Finish. Fails when the image cannot be encoded (empty, too large).
-    static Result<PngEncoder> Plan(const Image &image, Options options = {});
-    static Result<PngEncoder> Plan(const Image &&image, Options options = {}) = delete; // would dangle
+    static Result<PngEncoder> Plan(const Image& image, Options options = {});
+    static Result<PngEncoder> Plan(const Image&& image, Options options = {}) = delete; // would dangle
     ~PngEncoder();
     PngEncoder(PngEncoder &&) noexcept;
     PngEncoder(const PngEncoder&) = delete;
@@ -48,10 +48,10 @@ public:
     bool IsOpaque() const { return bytesPerPixel_ == 3; }
 
     /// Encodes in one call, running the bands on up to `threads` threads (the caller's included).
-    static Result<std::vector<uint8_t>> Encode(const Image &image, Options options = {}, int32_t threads = 1);
+    static Result<std::vector<uint8_t>> Encode(const Image& image, Options options = {}, int32_t threads = 1);
 
 private:
-    PngEncoder(const Image &image, Options options);
+    PngEncoder(const Image& image, Options options);
 
     struct Band {
         int32_t firstRow = 0;

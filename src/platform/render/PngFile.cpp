@@ -48,7 +48,7 @@ void OnWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-Result<Image> PngFile::Decode(const std::vector<uint8_t> &bytes, const std::string &name) {
+Result<Image> PngFile::Decode(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         return Status::Error(name + ": not a PNG file");
     }
@@ -101,7 +101,7 @@ Result<Image> PngFile::Decode(const std::vector<uint8_t> &bytes, const std::stri
     return image;
 }
 
-Result<Image> PngFile::Read(const std::string &path) {
+Result<Image> PngFile::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Status::Error(path + ": cannot open file (" + std::strerror(errno) + ")");
@@ -110,7 +110,7 @@ Result<Image> PngFile::Read(const std::string &path) {
     return Decode(bytes, path);
 }
 
-Result<std::vector<uint8_t>> PngFile::Encode(const Image &image, int level) {
+Result<std::vector<uint8_t>> PngFile::Encode(const Image& image, int level) {
     if (image.IsEmpty()) {
         return Status::Error("cannot encode an empty image");
     }
@@ -141,7 +141,7 @@ Result<std::vector<uint8_t>> PngFile::Encode(const Image &image, int level) {
     return out;
 }
 
-Status PngFile::Write(const std::string &path, const Image &image, int level) {
+Status PngFile::Write(const std::string& path, const Image& image, int level) {
     const Result<std::vector<uint8_t>> bytes = Encode(image, level);
     if (!bytes) {
         return Status::Error(path + ": " + bytes.GetMessage());

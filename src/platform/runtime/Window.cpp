@@ -24,7 +24,7 @@ Window::~Window() {
     }
 }
 
-Status Window::Open(const std::string &title, int32_t width, int32_t height) {
+Status Window::Open(const std::string& title, int32_t width, int32_t height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Status::Error(std::string("cannot start the video system: ") + SDL_GetError());
     }

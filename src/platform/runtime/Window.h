@@ -20,7 +20,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Opens a resizable window of about the given size (shrunk to fit the desktop); fails with the reason.
-    Status Open(const std::string &title, int32_t width, int32_t height);
+    Status Open(const std::string& title, int32_t width, int32_t height);
     /// Handles pending events: key presses and releases go to `input`. Returns false once the window was
     /// closed or Escape went down.
     bool PollEvents(Input& input);

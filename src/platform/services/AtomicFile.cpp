@@ -42,7 +42,7 @@ std::string Reason(const std::string& path, int error) { return path + ": " + st
 
 } // namespace
 
-Status AtomicFile::Write(const std::string &path, const void *data, size_t size, const AtomicFileOptions &options) {
+Status AtomicFile::Write(const std::string& path, const void* data, size_t size, const AtomicFileOptions& options) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path target(path);
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";

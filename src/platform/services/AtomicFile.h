@@ -22,8 +22,8 @@ struct AtomicFileOptions {
 class AtomicFile {
 public:
     /// Fails with "PATH: reason".
-    static Status Write(const std::string &path, const void *data, size_t size, const AtomicFileOptions &options = {});
-    static Status WriteText(const std::string &path, const std::string &text, const AtomicFileOptions &options = {}) {
+    static Status Write(const std::string& path, const void* data, size_t size, const AtomicFileOptions& options = {});
+    static Status WriteText(const std::string& path, const std::string& text, const AtomicFileOptions& options = {}) {
         return Write(path, text.data(), text.size(), options);
     }
     /// Removes the temporaries in `folder` left by writers that are gone (processes no longer running).

@@ -26,7 +26,7 @@ std::string Files::Resolve(const std::string& relative) const {
     return (fs::path(root_) / p).string();
 }
 
-Status Files::WalkFolders(const std::string &relative, bool create) const {
+Status Files::WalkFolders(const std::string& relative, bool create) const {
     const fs::path rel(relative);
     fs::path at;
     if (!rel.is_absolute() && !root_.empty() && root_ != ".") {
@@ -89,7 +89,7 @@ bool Files::FileExists(const std::string& relative) const {
     return ::lstat(Resolve(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Status Files::CreateFolder(const std::string &relative) const {
+Status Files::CreateFolder(const std::string& relative) const {
     return WalkFolders(relative, true);
 }
 
@@ -97,7 +97,7 @@ int Files::RemoveStaleTemporaries(const std::string& relative) const {
     return FolderExists(relative) ? AtomicFile::RemoveStaleTemporaries(Resolve(relative)) : 0;
 }
 
-Status Files::WriteText(const std::string &relative, const std::string &text) const {
+Status Files::WriteText(const std::string& relative, const std::string& text) const {
     const std::string path = Resolve(relative);
     const fs::path folder = fs::path(relative).parent_path();
     if (!folder.empty()) {

@@ -31,18 +31,18 @@ public:
     bool FileExists(const std::string& relative) const;
     /// Creates the folder and its parents when missing. Fails with "PATH: reason" (for example when a file
     /// or a symbolic link stands where a folder should be).
-    Status CreateFolder(const std::string &relative) const;
+    Status CreateFolder(const std::string& relative) const;
     /// Removes temporaries that interrupted writers of other processes left in the folder (see
     /// AtomicFile). Returns how many were removed.
     int RemoveStaleTemporaries(const std::string& relative) const;
     /// Writes `text` as the whole file, bytes unchanged (UTF-8 without a byte-order mark), replacing any
     /// earlier file atomically and durably (flushed to disk before it replaces the old one). Fails with
     /// "PATH: reason".
-    Status WriteText(const std::string &relative, const std::string &text) const;
+    Status WriteText(const std::string& relative, const std::string& text) const;
 
 private:
     /// Walks the folders of `relative` below the root; with `create`, makes the missing ones.
-    Status WalkFolders(const std::string &relative, bool create) const;
+    Status WalkFolders(const std::string& relative, bool create) const;
 
     std::string root_;
 };

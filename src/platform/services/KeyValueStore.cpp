@@ -62,7 +62,7 @@ std::string KeyValueStore::Get(const std::string& key, const std::string& fallba
     return it == values_.end() ? fallback : it->second;
 }
 
-Status KeyValueStore::Set(const std::string &key, const std::string &value) {
+Status KeyValueStore::Set(const std::string& key, const std::string& value) {
     values_[key] = value;
     const fs::path folder = fs::path(file_).parent_path();
     if (!folder.empty()) {

@@ -32,7 +32,7 @@ public:
     std::string Get(const std::string& key, const std::string& fallback = {}) const;
     /// Sets the value in memory and writes the whole file. Fails with "PATH: reason" (the value stays set
     /// in memory).
-    Status Set(const std::string &key, const std::string &value);
+    Status Set(const std::string& key, const std::string& value);
 
     const std::string& GetFile() const { return file_; }
     /// Problem met while reading the file at start (empty when none).
