@@ -133,11 +133,13 @@ TEST(RunnerBadInput, CheckAndRunRefuseEachWithItsPointerAndWriteNothing) {
 
 TEST(RunnerBadInput, DisplaySizesBeyondTheMaximumAreRefused) {
     std::pair<int, int> size;
-    EXPECT_EQ(app::ParseDisplaySize("16384x16384", size), "");
+    EXPECT_EQ(app::ParseDisplaySize("16384x16384").MoveTo(size).GetMessage(), "");
     EXPECT_EQ(size, std::make_pair(16384, 16384));
-    EXPECT_EQ(app::ParseDisplaySize("99999x99999", size), "--display: at most 16384 pixels on a side, got 99999x99999");
-    EXPECT_EQ(app::ParseDisplaySize("16385x1", size), "--display: at most 16384 pixels on a side, got 16385x1");
-    EXPECT_EQ(app::ParseDisplaySize("320", size), "--display: expected WxH, for example 320x180");
+    EXPECT_EQ(app::ParseDisplaySize("99999x99999").MoveTo(size).GetMessage(),
+              "--display: at most 16384 pixels on a side, got 99999x99999");
+    EXPECT_EQ(app::ParseDisplaySize("16385x1").MoveTo(size).GetMessage(),
+              "--display: at most 16384 pixels on a side, got 16385x1");
+    EXPECT_EQ(app::ParseDisplaySize("320").MoveTo(size).GetMessage(), "--display: expected WxH, for example 320x180");
 
     TempDir dir;
     app::RunOptions o;
