@@ -112,7 +112,7 @@ void BM_LibpngDefaultSingleThread(benchmark::State& state) {
     const Image big = Frames()[0]->Enlarged(kScale);
     std::vector<uint8_t> bytes;
     for (auto _ : state) {
-        if (!PngFile::Encode(big, bytes, -1).empty()) {
+        if (!PngFile::Encode(big, -1).MoveTo(bytes).IsOk()) {
             state.SkipWithError("libpng failed");
             return;
         }
@@ -130,7 +130,7 @@ void BM_PngEncoderOneThread(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         const Image& frame = *Frames()[static_cast<size_t>(n % kFrameVariants)];
-        if (!PngEncoder::Encode(frame, bytes, {.scale = kScale}, 1).empty()) {
+        if (!PngEncoder::Encode(frame, {.scale = kScale}, 1).MoveTo(bytes).IsOk()) {
             state.SkipWithError("encoder failed");
             return;
         }
@@ -179,7 +179,7 @@ void BM_RawBytesOneThread(benchmark::State& state) {
     const Image big = Frames()[0]->Enlarged(kScale);
     const auto path = (OutFolder() / "raw.bin").string();
     for (auto _ : state) {
-        if (!AtomicFile::Write(path, big.Bytes(), big.ByteSize()).empty()) {
+        if (!AtomicFile::Write(path, big.Bytes(), big.ByteSize()).IsOk()) {
             state.SkipWithError("write failed");
             return;
         }
@@ -236,10 +236,12 @@ void BM_LibpngEnlarged(benchmark::State& state) {
     size_t total = 0;
     int64_t n = 0;
     for (auto _ : state) {
-        if (!PngFile::Encode(big[static_cast<size_t>(n) % big.size()], bytes, static_cast<int>(state.range(1))).empty()) {
+        auto encoded = PngFile::Encode(big[static_cast<size_t>(n) % big.size()], static_cast<int>(state.range(1)));
+        if (!encoded) {
             state.SkipWithError("libpng failed");
             return;
         }
+        bytes = std::move(*encoded);
         total += bytes.size();
         ++n;
     }
@@ -260,10 +262,12 @@ void BM_PngEncoderEnlarged(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         const Image& frame = *frames[static_cast<size_t>(n) % frames.size()];
-        if (!PngEncoder::Encode(frame, bytes, {.scale = kDemoScale}, static_cast<int32_t>(state.range(1))).empty()) {
+        auto encoded = PngEncoder::Encode(frame, {.scale = kDemoScale}, static_cast<int32_t>(state.range(1)));
+        if (!encoded) {
             state.SkipWithError("encoder failed");
             return;
         }
+        bytes = std::move(*encoded);
         total += bytes.size();
         ++n;
     }

@@ -11,6 +11,10 @@ if(SHMUP_WERROR)
 endif()
 # Type errors from the JSON library carry their JSON pointer.
 target_compile_definitions(shmup_options INTERFACE JSON_DIAGNOSTICS=1)
+# SHMUP_ASSERT checks (SHMUP_CHECK runs in every build).
+if(SHMUP_ASSERTIONS)
+  target_compile_definitions(shmup_options INTERFACE SHMUP_ASSERTIONS=1)
+endif()
 # "undefined" leaves out float-to-integer overflow; a report stops the test instead of scrolling past.
 if(SHMUP_SANITIZE)
   target_compile_options(shmup_options INTERFACE -fsanitize=address,undefined,float-cast-overflow

@@ -105,7 +105,7 @@ bool HasHugeConstantRepeat(const std::string& text) {
     } zero;
     for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='times']")) {
         platform::BulletExpression e;
-        if (platform::BulletExpression::Parse(n.node().child_value(), e).empty() && e.IsConstant() &&
+        if (platform::BulletExpression::Parse(n.node().child_value()).MoveTo(e).IsOk() && e.IsConstant() &&
             !(e.Evaluate({}, 0.0f, zero) < 9.0e18f)) {
             return true;
         }
@@ -137,15 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r.errors.empty()) {
             fuzzsupport::Fail("a refused pattern without a message");
         }
-        for (const std::string& e : r.errors) {
-            if (!IsLineMessage(e)) {
+        for (const platform::BulletPatternError& error : r.errors) {
+            if (const std::string e = r.Text(error); !IsLineMessage(e)) {
                 fuzzsupport::Fail("not a FILE:LINE: problem message: " + e);
             }
         }
         return 0;
     }
     if (!r.errors.empty()) {
-        fuzzsupport::Fail("a loaded pattern with errors: " + r.errors.front());
+        fuzzsupport::Fail("a loaded pattern with errors: " + r.Text(r.errors.front()));
     }
     Sim sim(r.pattern);
     for (int32_t turn = 0; turn < kTurns; ++turn) {

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::InputScript script;
     std::string problems;
     try {
-        problems = script.Parse(text, "fuzz.input", fuzzsupport::Scratch().string());
+        problems = script.Parse(text, "fuzz.input", fuzzsupport::Scratch().string()).GetMessage();
     } catch (const std::out_of_range&) {
         // Known fault, fix under way: a key name like f99999999999 throws from an unchecked integer
         // conversion. Skipped until it is reported as a line problem; then remove this catch.
@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         frames.insert(c.frame);
     }
     platform::Engine engine;
-    script.SetCallHandler([](platform::Engine&, const platform::InputScript::Command&) { return std::string(); });
+    script.SetCallHandler(
+        [](platform::Engine &, const platform::InputScript::Command &) { return platform::Status::Ok(); });
     for (int64_t frame : frames) {
         script.BeforeFrame(engine, frame);
         script.AfterFrame(engine, frame);

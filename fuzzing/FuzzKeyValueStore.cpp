@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cut = text.find('\n');
     const std::string key = text.substr(0, cut);
     const std::string value = cut == std::string::npos ? std::string() : text.substr(cut + 1);
-    if (const std::string e = store.Set(key, value); !e.empty()) {
+    if (const std::string e = store.Set(key, value).GetMessage(); !e.empty()) {
         fuzzsupport::Fail("cannot set a value: " + e);
     }
     platform::KeyValueStore again(file);

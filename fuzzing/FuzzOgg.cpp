@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::AudioClip clip;
-    const std::string e = platform::OggVorbisFile::Decode(fuzzsupport::Bytes(data, size), clip, "fuzz.ogg");
+    const std::string e =
+        platform::OggVorbisFile::Decode(fuzzsupport::Bytes(data, size), "fuzz.ogg").MoveTo(clip).GetMessage();
     if (!e.empty()) {
         if (e.rfind("fuzz.ogg: ", 0) != 0 || e.size() == 10) {
             fuzzsupport::Fail("a refusal without the file name or a reason: " + e);

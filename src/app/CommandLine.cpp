@@ -103,12 +103,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     if (*runCmd) {
         if (!display.empty()) {
-            std::pair<int, int> size;
-            if (std::string e = ParseDisplaySize(display, size); !e.empty()) {
-                err << e << "\n";
+            const platform::Result<std::pair<int, int>> size = ParseDisplaySize(display);
+            if (!size) {
+                err << size.GetMessage() << "\n";
                 return 2;
             }
-            run.display = size;
+            run.display = *size;
         }
         if (run.window && framesOpt->count() == 0) {
             run.frames = 0;

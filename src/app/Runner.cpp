@@ -86,7 +86,8 @@ std::vector<KnownObject> ObjectsOf(const platform::Scene& scene) {
 // Type.Operation must name a registered entry point, every loaded scene must load, and a call's object must
 // be in the scene of its frame (the initial one, or the last one loaded before that frame, with the objects
 // that survived the loads) and carry the type.
-std::string CheckScript(const platform::InputScript& script, const Registry& registry, const platform::Scene& first) {
+platform::Status CheckScript(const platform::InputScript& script, const Registry& registry,
+                             const platform::Scene& first) {
     std::string problems;
     std::vector<KnownObject> current = ObjectsOf(first);
     const std::vector<platform::InputScript::Command>& commands = script.GetCommands();
@@ -162,15 +163,15 @@ std::string CheckScript(const platform::InputScript& script, const Registry& reg
         }
         i = frameEnd;
     }
-    return problems;
+    return problems.empty() ? platform::Status::Ok() : platform::Status::Error(std::move(problems));
 }
 
-std::string CallEntryPoint(Engine& engine, const Registry& registry, const platform::InputScript::Command& c) {
+platform::Status CallEntryPoint(Engine& engine, const Registry& registry, const platform::InputScript::Command& c) {
     const std::string type = c.argument.substr(0, c.argument.find('.'));
     const platform::TypeInfo* info = registry.Find(type);
     const platform::EntryPoint* entry = info ? info->FindEntryPoint(c.argument.substr(c.argument.find('.') + 1)) : nullptr;
     if (!entry) {
-        return "unknown operation " + c.argument;
+        return platform::Status::Error("unknown operation " + c.argument);
     }
     for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
         if (o->GetName() != c.object && o->GetPath() != c.object) {
@@ -180,28 +181,28 @@ std::string CallEntryPoint(Engine& engine, const Registry& registry, const platf
             platform::Component& component = *owned;
             if (!component.IsDestroyed() && std::type_index(typeid(component)) == info->type) {
                 entry->call(info->asType(component));
-                return {};
+                return platform::Status::Ok();
             }
         }
-        return "object \"" + c.object + "\" has no " + type;
+        return platform::Status::Error("object \"" + c.object + "\" has no " + type);
     }
-    return "no object \"" + c.object + "\" in the scene";
+    return platform::Status::Error("no object \"" + c.object + "\" in the scene");
 }
 
 } // namespace
 
-std::string ParseDisplaySize(const std::string& text, std::pair<int, int>& size) {
+platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text) {
     std::smatch m;
     if (!std::regex_match(text, m, std::regex(R"((\d{1,5})x(\d{1,5}))"))) {
-        return "--display: expected WxH, for example 320x180";
+        return platform::Status::Error("--display: expected WxH, for example 320x180");
     }
     const int w = std::stoi(m[1]);
     const int h = std::stoi(m[2]);
     if (w > platform::Display::kMaxSize || h > platform::Display::kMaxSize) {
-        return "--display: at most " + std::to_string(platform::Display::kMaxSize) + " pixels on a side, got " + text;
+        return platform::Status::Error("--display: at most " + std::to_string(platform::Display::kMaxSize) +
+                                       " pixels on a side, got " + text);
     }
-    size = {w, h};
-    return {};
+    return std::pair{w, h};
 }
 
 int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
@@ -241,12 +242,12 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     platform::InputScript script;
     if (!o.inputFile.empty()) {
-        if (std::string e = script.Load(o.inputFile); !e.empty()) {
-            err << e << "\n";
+        if (platform::Status s = script.Load(o.inputFile); !s) {
+            err << s.GetMessage() << "\n";
             return 2;
         }
-        if (std::string e = CheckScript(script, registry, *loaded.scene); !e.empty()) {
-            err << e;
+        if (platform::Status s = CheckScript(script, registry, *loaded.scene); !s) {
+            err << s.GetMessage();
             return 2;
         }
         script.SetCallHandler([&registry](Engine& e, const platform::InputScript::Command& c) {
@@ -268,8 +269,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (o.saveFrames) {
         // Refuses a link planted in place of the folder, as the capture folders do.
-        if (std::string e = platform::Files(o.outDir).CreateFolder("frames"); !e.empty()) {
-            err << e << "\n";
+        if (platform::Status s = platform::Files(o.outDir).CreateFolder("frames"); !s) {
+            err << s.GetMessage() << "\n";
             return 1;
         }
     }
@@ -298,8 +299,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (o.saveFrames) {
             const fs::path file = outDir / "frames" / ("frame_" + platform::FormatPadded(frame, 5) + ".png");
-            if (std::string e = platform::PngFile::Write(file.string(), engine.GetFrameImage()); !e.empty()) {
-                err << e << "\n";
+            if (platform::Status s = platform::PngFile::Write(file.string(), engine.GetFrameImage()); !s) {
+                err << s.GetMessage() << "\n";
                 status = 1;
                 break;
             }
@@ -320,8 +321,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         out << "no frame was rendered; no final frame written\n";
     } else if (status == 0) {
         const fs::path finalFile = outDir / "final.png";
-        if (std::string e = platform::PngFile::Write(finalFile.string(), engine.GetFrameImage()); !e.empty()) {
-            err << e << "\n";
+        if (platform::Status s = platform::PngFile::Write(finalFile.string(), engine.GetFrameImage()); !s) {
+            err << s.GetMessage() << "\n";
             status = 1;
         } else {
             out << "wrote " << finalFile.string() << "\n";
@@ -339,7 +340,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             e = o.dumpFile + ": cannot make the dump (" + x.what() + ")";
         }
         if (e.empty()) {
-            e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true});
+            e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true}).GetMessage();
         }
         if (!e.empty()) {
             err << e << "\n";

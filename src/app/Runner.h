@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/Result.h"
+
 namespace app {
 
 struct RunOptions {
@@ -39,7 +41,7 @@ struct ListTypesOptions {
 /// Every registered type with its fields: type, default (read from a fresh instance), unit, section and help.
 int ListTypes(const ListTypesOptions& options, std::ostream& out, std::ostream& err);
 int ListTypes(std::ostream& out);
-/// Reads `--display WxH` (each side 0 to the display's maximum). Returns an empty string or the message.
-std::string ParseDisplaySize(const std::string& text, std::pair<int, int>& size);
+/// Reads `--display WxH` (each side 0 to the display's maximum).
+platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text);
 
 } // namespace app

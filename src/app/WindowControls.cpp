@@ -49,7 +49,7 @@ WindowControls::WindowControls(platform::Engine& engine, const platform::Registr
 int WindowControls::Open(const std::vector<std::string>& files) {
     const int32_t width = engine_.GetDisplay().GetWidth();
     const int32_t height = engine_.GetDisplay().GetHeight();
-    if (std::string e = window_.Open("shmup - " + options_.scene, width, height, options_.scale); !e.empty()) {
+    if (std::string e = window_.Open("shmup - " + options_.scene, width, height, options_.scale).GetMessage(); !e.empty()) {
         err_ << e << "\n";
         return window_.NoUsableDisplay() ? 2 : 1;
     }

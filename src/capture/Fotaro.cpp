@@ -97,8 +97,8 @@ void Fotaro::TakeScreenshot() {
     platform::Engine& engine = GetEngine();
     platform::Files& files = platform::Files::Of(engine.GetServices());
     if (!files.FolderExists(kScreenshotFolder)) {
-        if (std::string e = files.CreateFolder(kScreenshotFolder); !e.empty()) {
-            engine.GetLog().Error("Fotaro - screenshot not saved, cannot create its folder: " + e);
+        if (platform::Status s = files.CreateFolder(kScreenshotFolder); !s) {
+            engine.GetLog().Error("Fotaro - screenshot not saved, cannot create its folder: " + s.GetMessage());
             return;
         }
     }
@@ -150,9 +150,9 @@ void Fotaro::StartRecording() {
     const std::string folder = kRecordingPrefix + stamp;
     platform::Files& files = platform::Files::Of(engine.GetServices());
     if (!files.FolderExists(folder)) {
-        if (std::string e = files.CreateFolder(folder); !e.empty()) {
+        if (platform::Status s = files.CreateFolder(folder); !s) {
             // Recording into a folder that cannot exist would lose every frame while reporting success.
-            engine.GetLog().Error("Fotaro - recording not started, cannot create its folder: " + e);
+            engine.GetLog().Error("Fotaro - recording not started, cannot create its folder: " + s.GetMessage());
             return;
         }
     }
@@ -292,11 +292,11 @@ void Fotaro::SaveAudioEvents() {
     const std::string text = BuildEventLog();
     engine.GetLog().Info("AUDIO RECORD: \n" + text);
     const std::string path = videoPath + "/AudioData_" + audioDataLabel + ".txt";
-    if (std::string e = platform::KeyValueStore::Of(engine.GetServices()).Set(kAudioDataKey, path); !e.empty()) {
-        engine.GetLog().Warning("Fotaro - cannot store " + std::string(kAudioDataKey) + ": " + e);
+    if (platform::Status s = platform::KeyValueStore::Of(engine.GetServices()).Set(kAudioDataKey, path); !s) {
+        engine.GetLog().Warning("Fotaro - cannot store " + std::string(kAudioDataKey) + ": " + s.GetMessage());
     }
-    if (std::string e = platform::Files::Of(engine.GetServices()).WriteText(path, text); !e.empty()) {
-        engine.GetLog().Error("Fotaro - event log not saved: " + e);
+    if (platform::Status s = platform::Files::Of(engine.GetServices()).WriteText(path, text); !s) {
+        engine.GetLog().Error("Fotaro - event log not saved: " + s.GetMessage());
         // The key was set first, as the event log's order has it; say that it names a missing file.
         engine.GetLog().Warning("Fotaro - " + std::string(kAudioDataKey) + " names a file that was not written: " +
                                 path);

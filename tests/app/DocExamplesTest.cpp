@@ -60,7 +60,8 @@ void WritePlaceholderImages(const nlohmann::json& j, const fs::path& folder) {
     if (j.is_string() && j.get<std::string>().ends_with(".png")) {
         const fs::path file = folder / j.get<std::string>();
         fs::create_directories(file.parent_path());
-        ASSERT_EQ(platform::PngFile::Write(file.string(), platform::Image(4, 4, {255, 255, 255, 255})), "");
+        ASSERT_EQ(platform::PngFile::Write(file.string(), platform::Image(4, 4, {255, 255, 255, 255})).GetMessage(),
+                  "");
     }
     if (j.is_structured()) {
         for (const auto& child : j) {

@@ -45,7 +45,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // A 1x1 PNG: signature (8 bytes), IHDR (25), IDAT, IEND (the last 12).
 std::vector<uint8_t> TinyPng() {
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(platform::PngFile::Encode(platform::Image(1, 1, {1, 2, 3, 255}), bytes), "");
+    EXPECT_EQ(platform::PngFile::Encode(platform::Image(1, 1, {1, 2, 3, 255})).MoveTo(bytes).GetMessage(), "");
     return bytes;
 }
 
@@ -133,11 +133,13 @@ TEST(RunnerBadInput, CheckAndRunRefuseEachWithItsPointerAndWriteNothing) {
 
 TEST(RunnerBadInput, DisplaySizesBeyondTheMaximumAreRefused) {
     std::pair<int, int> size;
-    EXPECT_EQ(app::ParseDisplaySize("16384x16384", size), "");
+    EXPECT_EQ(app::ParseDisplaySize("16384x16384").MoveTo(size).GetMessage(), "");
     EXPECT_EQ(size, std::make_pair(16384, 16384));
-    EXPECT_EQ(app::ParseDisplaySize("99999x99999", size), "--display: at most 16384 pixels on a side, got 99999x99999");
-    EXPECT_EQ(app::ParseDisplaySize("16385x1", size), "--display: at most 16384 pixels on a side, got 16385x1");
-    EXPECT_EQ(app::ParseDisplaySize("320", size), "--display: expected WxH, for example 320x180");
+    EXPECT_EQ(app::ParseDisplaySize("99999x99999").MoveTo(size).GetMessage(),
+              "--display: at most 16384 pixels on a side, got 99999x99999");
+    EXPECT_EQ(app::ParseDisplaySize("16385x1").MoveTo(size).GetMessage(),
+              "--display: at most 16384 pixels on a side, got 16385x1");
+    EXPECT_EQ(app::ParseDisplaySize("320").MoveTo(size).GetMessage(), "--display: expected WxH, for example 320x180");
 
     TempDir dir;
     app::RunOptions o;

@@ -16,7 +16,7 @@ namespace {
 
 void WriteSolidPng(const std::string& path, int w, int h, platform::Rgba8 color) {
     platform::Image img(w, h, color);
-    ASSERT_EQ(platform::PngFile::Write(path, img), "");
+    ASSERT_EQ(platform::PngFile::Write(path, img).GetMessage(), "");
 }
 
 } // namespace
@@ -38,7 +38,7 @@ TEST(Runner, RendersASpriteAndWritesTheFinalFrame) {
     std::ostringstream out, err;
     ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
     platform::Image frame;
-    ASSERT_EQ(platform::PngFile::Read(dir / "out/final.png", frame), "");
+    ASSERT_EQ(platform::PngFile::Read(dir / "out/final.png").MoveTo(frame).GetMessage(), "");
     ASSERT_EQ(frame.GetWidth(), 16);
     // The view is 0.5 world units tall over 16 pixels: a 4-pixel sprite at 32 ppu spans 4 screen pixels.
     int red = 0;

@@ -25,7 +25,7 @@ std::string SceneWithDisplay(int w, int h, const std::string& extraObjects = "")
 
 std::pair<int, int> ImageSize(const std::string& file) {
     platform::Image image;
-    EXPECT_EQ(platform::PngFile::Read(file, image), "") << file;
+    EXPECT_EQ(platform::PngFile::Read(file).MoveTo(image).GetMessage(), "") << file;
     return {image.GetWidth(), image.GetHeight()};
 }
 

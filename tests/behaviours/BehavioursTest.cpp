@@ -23,7 +23,7 @@ protected:
     }
     void WritePng() {
         platform::Image img(2, 2, {255, 255, 255, 255});
-        ASSERT_EQ(platform::PngFile::Write(dir / "white.png", img), "");
+        ASSERT_EQ(platform::PngFile::Write(dir / "white.png", img).GetMessage(), "");
     }
     platform::SceneObject& Object(const std::string& name) {
         platform::SceneObject* o = engine->GetScene().FindObject(name);
@@ -84,7 +84,7 @@ TEST_F(Behaviours, TheScrolledOffsetMovesTheRenderedTexture) {
     platform::Image img(1, 2);
     img.At(0, 0) = {255, 0, 0, 255};
     img.At(0, 1) = {0, 0, 255, 255};
-    ASSERT_EQ(platform::PngFile::Write(dir / "halves.png", img), "");
+    ASSERT_EQ(platform::PngFile::Write(dir / "halves.png", img).GetMessage(), "");
     engine->GetTime().SetFrameDelta(0.5f);
     LoadScene(WriteScene("scene.json", R"({"display": {"width": 1, "height": 2}, "objects": [
         {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],

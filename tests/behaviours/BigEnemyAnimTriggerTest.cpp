@@ -11,7 +11,7 @@ namespace {
 
 std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) {
     auto r = platform::BulletPattern::Parse("<bulletml>" + body + "</bulletml>", "test.xml");
-    EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.errors.front());
+    EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.Text(r.errors.front()));
     return r.pattern;
 }
 

@@ -33,7 +33,7 @@ void WriteIndexWav(const std::string& path) {
     for (int32_t i = 0; i < kFrames; ++i) {
         clip.samples.push_back(static_cast<float>(i % 30000) / 32767.0f);
     }
-    ASSERT_EQ(platform::WavFile::Write16(path, clip), "");
+    ASSERT_EQ(platform::WavFile::Write16(path, clip).GetMessage(), "");
 }
 
 float IndexSample(int32_t frame) { return static_cast<float>(frame % 30000) / 32768.0f; }

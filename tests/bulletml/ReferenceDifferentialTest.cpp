@@ -210,7 +210,7 @@ bool Near(float a, float b) {
 std::string Compare(const std::string& xml, const std::string& name, const testsupport::TempDir& dir) {
     auto ours = platform::BulletPattern::Parse(xml, name);
     if (!ours.pattern) {
-        return "our parser rejected it: " + ours.errors.front();
+        return "our parser rejected it: " + ours.Text(ours.errors.front());
     }
     // The reference knows no <trigger>.
     const std::string stripped = std::regex_replace(xml, std::regex("<trigger>[^<]*</trigger>"), "");

@@ -36,7 +36,7 @@ TEST(BulletExpression, EvaluatesTheGrammar) {
     const std::vector<float> params{1.5f, 2.0f};
     for (const Case& c : cases) {
         BulletExpression e;
-        ASSERT_EQ(BulletExpression::Parse(c.text, e), "") << c.text;
+        ASSERT_EQ(BulletExpression::Parse(c.text).MoveTo(e).GetMessage(), "") << c.text;
         FixedRandom random;
         random.values = {0.5f, 0.25f};
         EXPECT_FLOAT_EQ(e.Evaluate(params, 0.25f, random), c.expected) << c.text;
@@ -57,15 +57,15 @@ TEST(BulletExpression, RejectsBadTextWithThePlace) {
     };
     for (const auto& [text, message] : cases) {
         BulletExpression e;
-        const std::string error = BulletExpression::Parse(text, e);
+        const std::string error = BulletExpression::Parse(text).MoveTo(e).GetMessage();
         EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;
     }
 }
 
 TEST(BulletExpression, KnowsWhatItDependsOn) {
     BulletExpression a, b;
-    ASSERT_EQ(BulletExpression::Parse("3 * (2 + 1)", a), "");
-    ASSERT_EQ(BulletExpression::Parse("$2 + $rank", b), "");
+    ASSERT_EQ(BulletExpression::Parse("3 * (2 + 1)").MoveTo(a).GetMessage(), "");
+    ASSERT_EQ(BulletExpression::Parse("$2 + $rank").MoveTo(b).GetMessage(), "");
     EXPECT_TRUE(a.IsConstant());
     EXPECT_FALSE(b.IsConstant());
     EXPECT_EQ(b.GetHighestParameter(), 2);

@@ -18,7 +18,7 @@ namespace {
 
 std::shared_ptr<const platform::BulletPattern> Pattern(const std::string& body) {
     auto r = platform::BulletPattern::Parse("<bulletml>" + body + "</bulletml>", "test.xml");
-    EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.errors.front());
+    EXPECT_TRUE(r.pattern) << (r.errors.empty() ? "" : r.Text(r.errors.front()));
     return r.pattern;
 }
 
@@ -214,7 +214,7 @@ TEST(BulletPatternManager, ShippedPatternsRunSixHundredFramesWithoutAnError) {
     }
     for (const auto& file : corpus.Files()) {
         auto loaded = platform::BulletPattern::Load(file, file.filename().string());
-        ASSERT_TRUE(loaded.pattern) << loaded.errors.front();
+        ASSERT_TRUE(loaded.pattern) << loaded.Text(loaded.errors.front());
         platform::Engine engine;
         engine.GetTime().SetFrameDelta(1.0f / 60.0f);
         platform::SceneObject* boss = engine.GetScene().CreateObject("Boss");

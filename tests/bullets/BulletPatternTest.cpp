@@ -36,7 +36,7 @@ std::string FirstError(const std::string& xml) {
     if (r.pattern) {
         return "accepted";
     }
-    return r.errors.empty() ? "no message" : r.errors.front();
+    return r.errors.empty() ? "no message" : r.Text(r.errors.front());
 }
 
 } // namespace
@@ -118,7 +118,7 @@ TEST(BulletPattern, ReadsTheTreeWithReferencesResolved) {
       <fire label="f"><bulletRef label="b"/></fire>
       <bullet label="b"><actionRef label="other"/><action/></bullet>)"),
                                   "p.xml");
-    ASSERT_TRUE(r.pattern) << r.errors.front();
+    ASSERT_TRUE(r.pattern) << r.Text(r.errors.front());
     const auto& tops = r.pattern->GetTopActions();
     ASSERT_EQ(tops.size(), 2u);
     const platform::BulletNode* fireRef = tops[0]->commands[0];
@@ -135,3 +135,20 @@ TEST(BulletPattern, AnEmptyPatternLoadsAndDoesNothing) {
     ASSERT_TRUE(r.pattern);
     EXPECT_TRUE(r.pattern->GetTopActions().empty());
 }
+
+namespace {
+
+TEST(BulletPattern, ProblemsAreLineAndMessageRecords) {
+    const BulletPattern::Result empty = BulletPattern::Parse("", "p.xml");
+    ASSERT_EQ(empty.errors.size(), 1u);
+    EXPECT_EQ(empty.errors[0].line, 1);
+    EXPECT_EQ(empty.errors[0].message, "the file is empty");
+    EXPECT_EQ(empty.Text(empty.errors[0]), "p.xml:1: the file is empty");
+
+    const BulletPattern::Result missing = BulletPattern::Load("/nonexistent/p.xml", "p.xml");
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_EQ(missing.errors[0].line, 0); // the file as a whole
+    EXPECT_EQ(missing.Text(missing.errors[0]), "p.xml: cannot open the file");
+}
+
+} // namespace

@@ -66,7 +66,7 @@ TEST_F(FotaroScenario, StartAndStopInConsecutiveFramesLeaveOneFrameAndTheEventLo
 
     // The frame file is that frame's image at twice the screen size.
     platform::Image written;
-    ASSERT_EQ(platform::PngFile::Read(dir / ("out/" + kFolder + "/Cap_00000000.png"), written), "");
+    ASSERT_EQ(platform::PngFile::Read(dir / ("out/" + kFolder + "/Cap_00000000.png")).MoveTo(written).GetMessage(), "");
     const platform::Image expectedImage = engine->GetFrameImage().Enlarged(2);
     ASSERT_EQ(written.GetWidth(), 16);
     ASSERT_EQ(written.GetHeight(), 12);

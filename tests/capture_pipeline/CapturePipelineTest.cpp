@@ -156,7 +156,8 @@ TEST(CapturePipeline, RecordingOf300FramesAtScale2LeavesEveryFrameComplete) {
         threads.emplace_back([&, t] {
             for (int32_t i = t; i < kFrames; i += n) {
                 Image img;
-                errors[static_cast<size_t>(i)] = PngFile::Read(dir / ("Cap_" + FormatPadded(i, 8) + ".png"), img);
+                errors[static_cast<size_t>(i)] =
+                    PngFile::Read(dir / ("Cap_" + FormatPadded(i, 8) + ".png")).MoveTo(img).GetMessage();
                 if (img.GetWidth() == 3840 && img.GetHeight() == 2160) {
                     decoded[static_cast<size_t>(i)] = HashOfHalved(img);
                 }
@@ -185,7 +186,7 @@ TEST(CapturePipeline, FlushDuringAFrameWritesThatFrameByTheFrameEnd) {
     engine.RunFrame();
     // Checked before anything else runs: the frame's end waited for the file.
     Image img;
-    ASSERT_EQ(PngFile::Read(dir / "last.png", img), "");
+    ASSERT_EQ(PngFile::Read(dir / "last.png").MoveTo(img).GetMessage(), "");
     EXPECT_EQ(img.GetWidth(), 120);
     EXPECT_TRUE(img == engine.GetFrameImage().Enlarged(3));
 }
@@ -201,7 +202,7 @@ TEST(CapturePipeline, RequestsLeftAtShutdownAreWrittenFromTheLastFrame) {
         FrameCapture::Of(engine).Request(dir / "late.png", 2);
     }
     Image img;
-    ASSERT_EQ(PngFile::Read(dir / "late.png", img), "");
+    ASSERT_EQ(PngFile::Read(dir / "late.png").MoveTo(img).GetMessage(), "");
     EXPECT_TRUE(img == last.Enlarged(2));
 }
 
@@ -242,7 +243,7 @@ TEST_P(UnwritableCaptureFolder, LogsOneLineAndTheGameRunsOn) {
     engine.RunFrame();
     capture.Flush();
     Image img;
-    EXPECT_EQ(PngFile::Read(dir / "good.png", img), "");
+    EXPECT_EQ(PngFile::Read(dir / "good.png").MoveTo(img).GetMessage(), "");
     EXPECT_EQ(Errors(engine).size(), 1u);
     if (!c.fileInPlaceOfFolder) {
         fs::permissions(folder, fs::perms::owner_all);
@@ -275,7 +276,7 @@ TEST(CaptureWriter, KeepsTheQueueBoundedAndWritesEveryFile) {
         EXPECT_EQ(writer.GetQueuedCount(), 0);
         for (int32_t i = 0; i < 24; ++i) {
             Image img;
-            ASSERT_EQ(PngFile::Read(dir / ("f" + FormatPadded(i, 2) + ".png"), img), "");
+            ASSERT_EQ(PngFile::Read(dir / ("f" + FormatPadded(i, 2) + ".png")).MoveTo(img).GetMessage(), "");
             EXPECT_TRUE(img == frame->Enlarged(1 + i % 3));
         }
     }

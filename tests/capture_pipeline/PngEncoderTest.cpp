@@ -79,10 +79,10 @@ TEST_P(PngEncoderRoundTrip, DecodesToTheEnlargedInputExactly) {
     const Image source = Make(c.w, c.h, c.content, static_cast<uint32_t>(c.w * 7919 + c.h));
     const Image expected = source.Enlarged(c.scale);
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(PngEncoder::Encode(source, bytes, {c.scale, c.level, c.bandRows}, c.threads), "");
+    ASSERT_EQ(PngEncoder::Encode(source, {c.scale, c.level, c.bandRows}, c.threads).MoveTo(bytes).GetMessage(), "");
 
     Image viaPngFile;
-    ASSERT_EQ(platform::PngFile::Decode(bytes, viaPngFile, c.name), "");
+    ASSERT_EQ(platform::PngFile::Decode(bytes, c.name).MoveTo(viaPngFile).GetMessage(), "");
     EXPECT_TRUE(viaPngFile == expected);
 
     Image viaLibpng;
@@ -106,18 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PngEncoder, StoresRgbOnlyWhenEveryPixelIsOpaque) {
     Image opaque(8, 8, {1, 2, 3, 255});
-    EXPECT_TRUE(PngEncoder(opaque).IsOpaque());
+    EXPECT_TRUE(PngEncoder::Plan(opaque)->IsOpaque());
     opaque.At(7, 7).a = 254;
-    EXPECT_FALSE(PngEncoder(opaque).IsOpaque());
+    EXPECT_FALSE(PngEncoder::Plan(opaque)->IsOpaque());
 }
 
 TEST(PngEncoder, RefusesEmptyAndOversizedImages) {
-    std::vector<uint8_t> bytes{1, 2, 3};
-    EXPECT_EQ(PngEncoder::Encode(Image(), bytes), "cannot encode an empty image");
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(PngEncoder::Encode(Image(2000, 10), bytes, {.scale = 9}),
-              "image size 18000x90 is too large (at most 16384 pixels on a side)");
-    EXPECT_TRUE(bytes.empty());
+    const auto empty = PngEncoder::Encode(Image());
+    EXPECT_EQ(empty.GetMessage(), "cannot encode an empty image");
+    EXPECT_FALSE(empty.IsOk()); // no bytes
+    const auto oversized = PngEncoder::Encode(Image(2000, 10), {.scale = 9});
+    EXPECT_EQ(oversized.GetMessage(), "image size 18000x90 is too large (at most 16384 pixels on a side)");
+    EXPECT_FALSE(oversized.IsOk());
+    const Image wide(2000, 10);
+    EXPECT_EQ(PngEncoder::Plan(wide, {.scale = 9}).GetMessage(), oversized.GetMessage());
 }
 
 } // namespace

@@ -18,14 +18,14 @@ TEST(Files, FoldersAndTextFilesResolveUnderTheRoot) {
     TempDir dir;
     const Files files(dir / "root");
     EXPECT_FALSE(files.FolderExists("a/b"));
-    EXPECT_EQ(files.CreateFolder("a/b"), "");
+    EXPECT_EQ(files.CreateFolder("a/b").GetMessage(), "");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "root/a/b"));
     EXPECT_FALSE(files.FolderHasEntries("a/b"));
-    EXPECT_EQ(files.CreateFolder("a/b"), "");  // an existing folder is fine
+    EXPECT_EQ(files.CreateFolder("a/b").GetMessage(), ""); // an existing folder is fine
 
     const std::string text = "caf\xC3\xA9\nline two";  // bytes go out unchanged: UTF-8, no byte-order mark
-    EXPECT_EQ(files.WriteText("a/b/t.txt", text), "");
-    EXPECT_EQ(files.WriteText("a/b/t.txt", text), "");  // replaced
+    EXPECT_EQ(files.WriteText("a/b/t.txt", text).GetMessage(), "");
+    EXPECT_EQ(files.WriteText("a/b/t.txt", text).GetMessage(), ""); // replaced
     std::ifstream in(dir / "root/a/b/t.txt", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -39,9 +39,10 @@ TEST(Files, FailuresNameThePathAndTheReason) {
     TempDir dir;
     dir.Write("root/blocked", "a file");
     const Files files(dir / "root");
-    EXPECT_EQ(files.CreateFolder("blocked"), dir / "root/blocked" + ": a file stands where the folder should be");
+    EXPECT_EQ(files.CreateFolder("blocked").GetMessage(),
+              dir / "root/blocked" + ": a file stands where the folder should be");
     EXPECT_FALSE(files.FolderExists("blocked"));
-    const std::string e = files.WriteText("blocked/x.txt", "x");
+    const std::string e = files.WriteText("blocked/x.txt", "x").GetMessage();
     EXPECT_EQ(e.rfind(dir / "root/blocked/x.txt" + ": ", 0), 0u) << e;
 }
 
@@ -55,15 +56,15 @@ TEST(Files, FoldersBelowTheRootAreNeverFollowedThroughLinks) {
         ": a symbolic link stands where the folder should be; files are not written through links";
     EXPECT_FALSE(files.FolderExists("a"));
     EXPECT_FALSE(files.FolderExists("a/b"));  // a link at any level counts
-    EXPECT_EQ(files.CreateFolder("a/b/c"), dir / "root/a" + refused);
-    EXPECT_EQ(files.WriteText("a/b/t.txt", "x"), dir / "root/a/b/t.txt: " + dir / "root/a" + refused);
+    EXPECT_EQ(files.CreateFolder("a/b/c").GetMessage(), dir / "root/a" + refused);
+    EXPECT_EQ(files.WriteText("a/b/t.txt", "x").GetMessage(), dir / "root/a/b/t.txt: " + dir / "root/a" + refused);
     EXPECT_FALSE(files.FileExists("a/b/t.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere/b"));
     // The root itself may be a link: it is where the user asked the files to go.
     std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "linked-root");
     const Files linked(dir / "linked-root");
-    EXPECT_EQ(linked.CreateFolder("b/c"), "");
-    EXPECT_EQ(linked.WriteText("b/c/t.txt", "x"), "");
+    EXPECT_EQ(linked.CreateFolder("b/c").GetMessage(), "");
+    EXPECT_EQ(linked.WriteText("b/c/t.txt", "x").GetMessage(), "");
     EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere/b/c/t.txt"));
 }
 
@@ -92,9 +93,9 @@ TEST(AtomicFile, TemporaryNamesAndStaleOnesLeftByGoneProcesses) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"f.png", own}));
     // A durable write leaves the file alone, with nothing beside it.
-    EXPECT_EQ(platform::AtomicFile::WriteText(dir / "e/settings.txt", "a=1\n", {.durable = true}),
+    EXPECT_EQ(platform::AtomicFile::WriteText(dir / "e/settings.txt", "a=1\n", {.durable = true}).GetMessage(),
               dir / "e/settings.txt: No such file or directory");
     std::filesystem::create_directories(dir / "e");
-    EXPECT_EQ(platform::AtomicFile::WriteText(dir / "e/settings.txt", "a=1\n", {.durable = true}), "");
+    EXPECT_EQ(platform::AtomicFile::WriteText(dir / "e/settings.txt", "a=1\n", {.durable = true}).GetMessage(), "");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "e"), {}), 1);
 }

@@ -12,7 +12,8 @@ using platform::InputScript;
 
 TEST(InputScript, KeysGoDownInTheirFrameAndUpAfterIt) {
     InputScript script;
-    ASSERT_EQ(script.Parse("# record two frames\n\n3 key 9\n1 key 9\n  3 key Left Shift  \n4 key 9\r\n", "in.txt", "/s"),
+    ASSERT_EQ(script.Parse("# record two frames\n\n3 key 9\n1 key 9\n  3 key Left Shift  \n4 key 9\r\n", "in.txt", "/s")
+                  .GetMessage(),
               "");
     platform::Engine engine;
     std::vector<std::string> seen;
@@ -31,7 +32,7 @@ TEST(InputScript, KeysGoDownInTheirFrameAndUpAfterIt) {
 
 TEST(InputScript, SceneLoadsResolveAgainstTheScriptsFolder) {
     InputScript script;
-    ASSERT_EQ(script.Parse("5 load next/level.json\n", "in.txt", "/scripts"), "");
+    ASSERT_EQ(script.Parse("5 load next/level.json\n", "in.txt", "/scripts").GetMessage(), "");
     ASSERT_EQ(script.GetCommands().size(), 1u);
     EXPECT_EQ(script.GetCommands()[0].kind, InputScript::Kind::Load);
     EXPECT_EQ(script.GetCommands()[0].frame, 5);
@@ -40,8 +41,9 @@ TEST(InputScript, SceneLoadsResolveAgainstTheScriptsFolder) {
 
 TEST(InputScript, EveryBadLineIsReportedWithFileAndLine) {
     InputScript script;
-    const std::string e = script.Parse("0 key 9\nx key 9\n2 key\n3 key nokey\n4 press 9\n5 load\n6 key 9\n7key 9\n",
-                                       "rec.input", ".");
+    const std::string e =
+        script.Parse("0 key 9\nx key 9\n2 key\n3 key nokey\n4 press 9\n5 load\n6 key 9\n7key 9\n", "rec.input", ".")
+            .GetMessage();
     EXPECT_EQ(e, "rec.input:1: expected a frame number of 1 or more first, got \"0\"\n"
                  "rec.input:2: expected a frame number of 1 or more first, got \"x\"\n"
                  "rec.input:3: \"key\" needs a key name\n"
@@ -50,21 +52,24 @@ TEST(InputScript, EveryBadLineIsReportedWithFileAndLine) {
                  "rec.input:6: \"load\" needs a scene file\n"
                  "rec.input:8: expected a frame number of 1 or more first, got \"7key\"");
     EXPECT_TRUE(script.GetCommands().empty());
-    EXPECT_EQ(InputScript().Load("/nonexistent/rec.input"), "/nonexistent/rec.input: cannot open the input script");
+    EXPECT_EQ(InputScript().Load("/nonexistent/rec.input").GetMessage(),
+              "/nonexistent/rec.input: cannot open the input script");
 }
 
 TEST(InputScript, NumbersBeyondTheirRangeAndFilesThatAreNoScriptAreReported) {
     InputScript script;
     const std::string e =
-        script.Parse("1 key f99999999999\n99999999999999999999 key a\n2 key f13\n3 key f12\n", "big.input", ".");
+        script.Parse("1 key f99999999999\n99999999999999999999 key a\n2 key f13\n3 key f12\n", "big.input", ".")
+            .GetMessage();
     EXPECT_EQ(e, "big.input:1: unknown key name \"f99999999999\"\n"
                  "big.input:2: expected a frame number of 1 or more first, got \"99999999999999999999\"\n"
                  "big.input:3: unknown key name \"f13\"");
-    EXPECT_EQ(InputScript().Load("/dev/zero"), "/dev/zero: the input script is not a regular file");
+    EXPECT_EQ(InputScript().Load("/dev/zero").GetMessage(), "/dev/zero: the input script is not a regular file");
     testsupport::TempDir dir;
     {
         std::ofstream(dir / "big.input") << "1 key a\n";
         std::filesystem::resize_file(dir / "big.input", 64u * 1024u * 1024u + 1u);
     }
-    EXPECT_EQ(InputScript().Load(dir / "big.input"), (dir / "big.input") + ": the input script is larger than 64 MiB (the limit)");
+    EXPECT_EQ(InputScript().Load(dir / "big.input").GetMessage(),
+              (dir / "big.input") + ": the input script is larger than 64 MiB (the limit)");
 }

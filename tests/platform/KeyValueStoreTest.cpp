@@ -18,9 +18,9 @@ TEST(KeyValueStore, AValueSetInOneRunIsThereInTheNext) {
         KeyValueStore store(file);
         EXPECT_FALSE(store.Has("k"));
         EXPECT_EQ(store.Get("k", "none"), "none");
-        EXPECT_EQ(store.Set("k", "FotaroRecording_1/AudioData_1.txt"), "");
-        EXPECT_EQ(store.Set("odd=key\\", "two\nlines\r="), "");
-        EXPECT_EQ(store.Set("k", "replaced"), "");
+        EXPECT_EQ(store.Set("k", "FotaroRecording_1/AudioData_1.txt").GetMessage(), "");
+        EXPECT_EQ(store.Set("odd=key\\", "two\nlines\r=").GetMessage(), "");
+        EXPECT_EQ(store.Set("k", "replaced").GetMessage(), "");
     }
     KeyValueStore next(file);
     EXPECT_EQ(next.GetLoadProblem(), "");
@@ -53,7 +53,7 @@ TEST(KeyValueStore, AnUnwritableFileKeepsTheValueInMemoryAndSaysWhy) {
     TempDir dir;
     dir.Write("blocked", "a file where the folder should be");
     KeyValueStore store(dir / "blocked/settings.txt");
-    const std::string e = store.Set("k", "v");
+    const std::string e = store.Set("k", "v").GetMessage();
     EXPECT_EQ(e.rfind(dir / "blocked", 0), 0u) << e;
     EXPECT_EQ(store.Get("k"), "v");
 }

@@ -30,7 +30,7 @@ TEST(NearestName, NamesOnlyCandidatesThatAreReasonablyClose) {
 
 TEST(NearestName, InputScriptCommandsGetAHint) {
     platform::InputScript script;
-    EXPECT_EQ(script.Parse("5 lod next.json\n6 press 9\n", "s.input", "."),
+    EXPECT_EQ(script.Parse("5 lod next.json\n6 press 9\n", "s.input", ".").GetMessage(),
               "s.input:1: unknown command \"lod\" (expected key, load or call); did you mean load?\n"
               "s.input:2: unknown command \"press\" (expected key, load or call)");
 }

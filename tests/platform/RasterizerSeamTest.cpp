@@ -8,7 +8,8 @@
 class RasterizerSeam : public testsupport::EngineFixture {};
 
 TEST_F(RasterizerSeam, AScaledSpriteCoveringTheViewHasNoGapAlongItsDiagonal) {
-    ASSERT_EQ(platform::PngFile::Write(dir / "white.png", platform::Image(64, 64, {255, 255, 255, 255})), "");
+    ASSERT_EQ(platform::PngFile::Write(dir / "white.png", platform::Image(64, 64, {255, 255, 255, 255})).GetMessage(),
+              "");
     for (const char* scale : {"[5, 3, 1]", "[5.3, 3.7, 1]", "[7, 7, 1]"}) {
         Restart();
         LoadScene(WriteScene("scene.json", std::string(R"({"display": {"width": 320, "height": 180}, "objects": [

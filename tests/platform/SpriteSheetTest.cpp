@@ -48,7 +48,7 @@ void WriteSheetImage(const std::string& path) {
             image.At(x, y) = {255, 0, 0, 255};
         }
     }
-    ASSERT_EQ(platform::PngFile::Write(path, image), "");
+    ASSERT_EQ(platform::PngFile::Write(path, image).GetMessage(), "");
 }
 
 class SpriteSheets : public testsupport::EngineFixture {

@@ -20,7 +20,7 @@ TEST(DemoLevel, EveryStageChecksAndTheSessionReads) {
     }
     EXPECT_EQ(stages, 5);
     platform::InputScript session;
-    EXPECT_EQ(session.Load((folder / "demo.input").string()), "");
+    EXPECT_EQ(session.Load((folder / "demo.input").string()).GetMessage(), "");
     for (const auto& c : session.GetCommands()) {
         if (c.kind == platform::InputScript::Kind::Load) {
             EXPECT_TRUE(std::filesystem::exists(c.argument)) << c.argument;

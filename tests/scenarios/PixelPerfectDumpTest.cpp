@@ -59,7 +59,7 @@ float F(const json& j) { return j.get<float>(); }
 
 void WriteTexture(const TempDir& dir, const std::string& name, int w, int h) {
     platform::Image img(w, h, {255, 255, 255, 255});
-    ASSERT_EQ(platform::PngFile::Write(dir / name, img), "");
+    ASSERT_EQ(platform::PngFile::Write(dir / name, img).GetMessage(), "");
 }
 
 } // namespace

@@ -8,25 +8,25 @@
 
 namespace platform {
 
-std::string AudioFile::Read(const std::string& path, AudioClip& out) {
+Result<AudioClip> AudioFile::Read(const std::string& path) {
     char magic[4] = {};
     {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            return path + ": cannot open the file";
+            return Status::Error(path + ": cannot open the file");
         }
         in.read(magic, 4);
         if (in.gcount() < 4) {
-            return path + ": too short to be an audio file";
+            return Status::Error(path + ": too short to be an audio file");
         }
     }
     if (std::memcmp(magic, "RIFF", 4) == 0) {
-        return WavFile::Read(path, out);
+        return WavFile::Read(path);
     }
     if (std::memcmp(magic, "OggS", 4) == 0) {
-        return OggVorbisFile::Read(path, out);
+        return OggVorbisFile::Read(path);
     }
-    return path + ": not a WAV or Ogg Vorbis file";
+    return Status::Error(path + ": not a WAV or Ogg Vorbis file");
 }
 
 } // namespace platform

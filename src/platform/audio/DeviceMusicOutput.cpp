@@ -14,7 +14,7 @@ DeviceMusicOutput::~DeviceMusicOutput() {
     }
 }
 
-std::string DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int32_t channels) {
+Status DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int32_t channels) {
     if (!subsystemStarted_) {
         if (driver) {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -24,14 +24,14 @@ std::string DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int3
             SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         }
         if (rc != 0) {
-            return std::string("cannot start audio: ") + SDL_GetError();
+            return Status::Error(std::string("cannot start audio: ") + SDL_GetError());
         }
         subsystemStarted_ = true;
     }
     return OpenDevice(sampleRate, channels);
 }
 
-std::string DeviceMusicOutput::OpenDevice(int32_t sampleRate, int32_t channels) {
+Status DeviceMusicOutput::OpenDevice(int32_t sampleRate, int32_t channels) {
     CloseDevice();
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
@@ -44,13 +44,13 @@ std::string DeviceMusicOutput::OpenDevice(int32_t sampleRate, int32_t channels) 
     // No allowed changes: SDL converts to whatever the hardware takes, so the callback always sees `want`.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        return std::string("cannot open the sound device: ") + SDL_GetError();
+        return Status::Error(std::string("cannot open the sound device: ") + SDL_GetError());
     }
     sampleRate_ = sampleRate;
     channels_ = channels;
     scratch_.assign(static_cast<size_t>(want.samples) * static_cast<size_t>(channels), 0.0f);
     SDL_PauseAudioDevice(device_, 0);
-    return {};
+    return Status::Ok();
 }
 
 void DeviceMusicOutput::CloseDevice() {
@@ -60,9 +60,9 @@ void DeviceMusicOutput::CloseDevice() {
     }
 }
 
-std::string DeviceMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
+Status DeviceMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
     if (device_ != 0 && sampleRate == sampleRate_ && channels == channels_) {
-        return {};
+        return Status::Ok();
     }
     return OpenDevice(sampleRate, channels);
 }

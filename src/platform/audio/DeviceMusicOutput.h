@@ -20,16 +20,16 @@ public:
     DeviceMusicOutput& operator=(const DeviceMusicOutput&) = delete;
 
     /// Starts the audio subsystem (with the named driver, or SDL's choice for nullptr) and opens the
-    /// default device. Returns an error text when there is no usable device.
-    std::string Open(const char* driver, int32_t sampleRate, int32_t channels);
+    /// default device. Fails when there is no usable device.
+    Status Open(const char* driver, int32_t sampleRate, int32_t channels);
 
     std::string GetName() const override { return "device"; }
-    std::string SetFormat(int32_t sampleRate, int32_t channels) override;
+    Status SetFormat(int32_t sampleRate, int32_t channels) override;
     void Locked(const std::function<void()>& work) override;
 
 private:
     static void Callback(void* self, unsigned char* stream, int length);
-    std::string OpenDevice(int32_t sampleRate, int32_t channels);
+    Status OpenDevice(int32_t sampleRate, int32_t channels);
     void CloseDevice();
 
     MusicMixer* mixer_;

@@ -76,7 +76,7 @@ void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shar
     std::shared_ptr<AudioClip> clip = ctx.GetAssets().Find<AudioClip>(full->string());
     if (!clip) {
         auto decoded = std::make_shared<AudioClip>();
-        if (std::string e = AudioFile::Read(full->string(), *decoded); !e.empty()) {
+        if (std::string e = AudioFile::Read(full->string()).MoveTo(*decoded).GetMessage(); !e.empty()) {
             const std::string prefix = full->string() + ": ";
             const std::string why = e.compare(0, prefix.size(), prefix) == 0 ? e.substr(prefix.size()) : e;
             ctx.Error(filePointer, "cannot read music \"" + file + "\": " + why);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 class MusicOutput {
@@ -13,8 +15,8 @@ public:
     virtual ~MusicOutput() = default;
     /// "simulated" or "device".
     virtual std::string GetName() const = 0;
-    /// Music of this format is about to play. Returns an error text when the output cannot take it.
-    virtual std::string SetFormat(int32_t sampleRate, int32_t channels) = 0;
+    /// Music of this format is about to play. Fails when the output cannot take it.
+    virtual Status SetFormat(int32_t sampleRate, int32_t channels) = 0;
     /// Runs `work` while the output renders nothing (the device's thread is held off).
     virtual void Locked(const std::function<void()>& work) { work(); }
     /// One engine frame of `seconds` passed (only the simulated output renders on this).

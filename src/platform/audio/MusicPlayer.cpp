@@ -32,10 +32,10 @@ void MusicPlayer::Play(std::shared_ptr<const IntroLoopMusic> music, float fadeIn
     const int32_t rate = music->clip->sampleRate;
     const int32_t channels = music->clip->channels;
     if (rate != mixer_.GetSampleRate() || channels != mixer_.GetChannels()) {
-        if (std::string e = output_->SetFormat(rate, channels); !e.empty()) {
-            engine_->GetLog().Warning("MusicPlayer: " + e + "; playing on the simulated output");
+        if (Status s = output_->SetFormat(rate, channels); !s) {
+            engine_->GetLog().Warning("MusicPlayer: " + s.GetMessage() + "; playing on the simulated output");
             UseSimulated();
-            output_->SetFormat(rate, channels);
+            static_cast<void>(output_->SetFormat(rate, channels)); // the simulated output takes any format
         }
     }
     WithMixer([&] { mixer_.Play(std::move(music), fadeInLength); });
@@ -93,8 +93,8 @@ bool MusicPlayer::UseDevice(const char* driver) {
     auto device = std::make_unique<DeviceMusicOutput>(mixer_);
     const int32_t rate = mixer_.GetSampleRate() > 0 ? mixer_.GetSampleRate() : 48000;
     const int32_t channels = mixer_.GetChannels() > 0 ? mixer_.GetChannels() : 2;
-    if (std::string e = device->Open(driver, rate, channels); !e.empty()) {
-        engine_->GetLog().Warning("MusicPlayer: " + e + "; playing on the simulated output");
+    if (Status s = device->Open(driver, rate, channels); !s) {
+        engine_->GetLog().Warning("MusicPlayer: " + s.GetMessage() + "; playing on the simulated output");
         return false;
     }
     output_ = std::move(device);
@@ -104,7 +104,7 @@ bool MusicPlayer::UseDevice(const char* driver) {
 
 void MusicPlayer::UseSimulated() {
     auto simulated = std::make_unique<SimulatedMusicOutput>(mixer_);
-    simulated->SetFormat(mixer_.GetSampleRate(), mixer_.GetChannels());
+    static_cast<void>(simulated->SetFormat(mixer_.GetSampleRate(), mixer_.GetChannels())); // never fails
     simulated_ = simulated.get();
     output_ = std::move(simulated);
 }

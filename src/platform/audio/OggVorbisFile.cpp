@@ -63,7 +63,7 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
 long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->offset); }
 
 // Takes ownership of an opened stream: decodes it whole and closes it.
-std::string DecodeOpened(OggVorbis_File& vf, const std::string& path, AudioClip& out) {
+Result<AudioClip> DecodeOpened(OggVorbis_File& vf, const std::string& path) {
     struct Closer {
         OggVorbis_File* f;
         ~Closer() { ov_clear(f); }
@@ -71,10 +71,10 @@ std::string DecodeOpened(OggVorbis_File& vf, const std::string& path, AudioClip&
 
     const vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1 || info->channels > AudioClip::kMaxChannels) {
-        return path + ": unsupported channel count " + std::to_string(info ? info->channels : 0);
+        return Status::Error(path + ": unsupported channel count " + std::to_string(info ? info->channels : 0));
     }
     if (info->rate < 1 || info->rate > AudioClip::kMaxSampleRate) {
-        return path + ": unsupported sample rate " + std::to_string(info ? info->rate : 0);
+        return Status::Error(path + ": unsupported sample rate " + std::to_string(info ? info->rate : 0));
     }
     AudioClip clip;
     clip.channels = info->channels;
@@ -92,14 +92,15 @@ std::string DecodeOpened(OggVorbis_File& vf, const std::string& path, AudioClip&
             break;
         }
         if (frames < 0) {
-            return path + ": " + Describe(static_cast<int>(frames));
+            return Status::Error(path + ": " + Describe(static_cast<int>(frames)));
         }
         const vorbis_info* now = ov_info(&vf, link);
         if (!now || now->channels != clip.channels || now->rate != clip.sampleRate) {
-            return path + ": the stream changes its channel count or sample rate";
+            return Status::Error(path + ": the stream changes its channel count or sample rate");
         }
         if (static_cast<int64_t>(clip.samples.size()) + frames * clip.channels > AudioClip::kMaxSamples) {
-            return path + ": too long (more than " + std::to_string(AudioClip::kMaxSamples) + " samples)";
+            return Status::Error(path + ": too long (more than " + std::to_string(AudioClip::kMaxSamples) +
+                                 " samples)");
         }
         for (long i = 0; i < frames; ++i) {
             for (int32_t c = 0; c < clip.channels; ++c) {
@@ -108,28 +109,27 @@ std::string DecodeOpened(OggVorbis_File& vf, const std::string& path, AudioClip&
             }
         }
     }
-    out = std::move(clip);
-    return {};
+    return clip;
 }
 
 } // namespace
 
-std::string OggVorbisFile::Read(const std::string& path, AudioClip& out) {
+Result<AudioClip> OggVorbisFile::Read(const std::string& path) {
     OggVorbis_File vf;
     if (const int rc = ov_fopen(path.c_str(), &vf); rc != 0) {
-        return path + ": " + Describe(rc);
+        return Status::Error(path + ": " + Describe(rc));
     }
-    return DecodeOpened(vf, path, out);
+    return DecodeOpened(vf, path);
 }
 
-std::string OggVorbisFile::Decode(const std::vector<uint8_t>& bytes, AudioClip& out, const std::string& nameForErrors) {
+Result<AudioClip> OggVorbisFile::Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors) {
     MemoryStream stream{&bytes, 0};
     const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
     OggVorbis_File vf;
     if (const int rc = ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks); rc != 0) {
-        return nameForErrors + ": " + Describe(rc);
+        return Status::Error(nameForErrors + ": " + Describe(rc));
     }
-    return DecodeOpened(vf, nameForErrors, out);
+    return DecodeOpened(vf, nameForErrors);
 }
 
 } // namespace platform

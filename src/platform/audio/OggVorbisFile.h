@@ -1,20 +1,21 @@
 #pragma once
-/// Reading Ogg Vorbis files through libvorbisfile. Failures come back as text "PATH: reason".
+/// Reading Ogg Vorbis files through libvorbisfile. Failures carry the text "PATH: reason".
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/base/Result.h"
 
 namespace platform {
 
 class OggVorbisFile {
 public:
-    /// Decodes every sample of the file. Returns an empty string on success.
-    static std::string Read(const std::string& path, AudioClip& out);
+    /// Decodes every sample of the file.
+    static Result<AudioClip> Read(const std::string& path);
     /// Decodes Ogg Vorbis bytes held in memory; messages name `nameForErrors`.
-    static std::string Decode(const std::vector<uint8_t>& bytes, AudioClip& out, const std::string& nameForErrors);
+    static Result<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors);
 };
 
 } // namespace platform

@@ -4,14 +4,14 @@
 
 namespace platform {
 
-std::string SimulatedMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
+Status SimulatedMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
     if (sampleRate != sampleRate_ || channels != channels_) {
         sampleRate_ = sampleRate;
         channels_ = channels;
         elapsed_ = 0.0;
         rendered_ = 0;
     }
-    return {};
+    return Status::Ok();
 }
 
 void SimulatedMusicOutput::AdvanceFrame(float seconds) {

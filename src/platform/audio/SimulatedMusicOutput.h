@@ -16,7 +16,7 @@ public:
     explicit SimulatedMusicOutput(MusicMixer& mixer) : mixer_(&mixer) {}
 
     std::string GetName() const override { return "simulated"; }
-    std::string SetFormat(int32_t sampleRate, int32_t channels) override;
+    Status SetFormat(int32_t sampleRate, int32_t channels) override;
     void AdvanceFrame(float seconds) override;
 
     /// Renders `frames` frames now and returns them (interleaved, in the current format; empty when no

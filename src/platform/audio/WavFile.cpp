@@ -74,27 +74,27 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, t
 
 } // namespace
 
-std::string WavFile::Read(const std::string& path, AudioClip& out) {
+Result<AudioClip> WavFile::Read(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     // The largest file worth reading: the sample limit at 8 bytes a sample, plus room for other chunks.
     constexpr uintmax_t kMaxFileSize = static_cast<uintmax_t>(AudioClip::kMaxSamples) * 8u + (1u << 20);
     if (!ec && size > kMaxFileSize) {
-        return path + ": too long (more than " + std::to_string(AudioClip::kMaxSamples) + " samples)";
+        return Status::Error(path + ": too long (more than " + std::to_string(AudioClip::kMaxSamples) + " samples)");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return path + ": cannot open the file";
+        return Status::Error(path + ": cannot open the file");
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        return path + ": cannot read the file";
+        return Status::Error(path + ": cannot read the file");
     }
-    return Decode(bytes, out, path);
+    return Decode(bytes, path);
 }
 
-std::string WavFile::Decode(const std::vector<uint8_t>& bytes, AudioClip& out, const std::string& name) {
-    const auto fail = [&name](const std::string& why) { return name + ": " + why; };
+Result<AudioClip> WavFile::Decode(const std::vector<uint8_t>& bytes, const std::string& name) {
+    const auto fail = [&name](const std::string& why) { return Status::Error(name + ": " + why); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return fail("not a WAV file (no RIFF/WAVE header)");
@@ -164,8 +164,7 @@ std::string WavFile::Decode(const std::vector<uint8_t>& bytes, AudioClip& out, c
             for (size_t i = 0; i < clip.samples.size(); ++i) {
                 clip.samples[i] = DecodeSample(body + i * step, format, bits);
             }
-            out = std::move(clip);
-            return {};
+            return clip;
         }
         pos = bodyStart + size + (size & 1u);  // chunks are padded to even sizes
     }
@@ -178,11 +177,11 @@ int16_t WavFile::ToInt16(float sample) {
     return static_cast<int16_t>(v);
 }
 
-std::string WavFile::Write16(const std::string& path, const AudioClip& clip) {
+Status WavFile::Write16(const std::string& path, const AudioClip& clip) {
     if (clip.channels < 1 || clip.channels > AudioClip::kMaxChannels || clip.sampleRate < 1 ||
         clip.sampleRate > AudioClip::kMaxSampleRate) {
-        return path + ": cannot write a clip of " + std::to_string(clip.channels) + " channels at " +
-               std::to_string(clip.sampleRate) + " Hz";
+        return Status::Error(path + ": cannot write a clip of " + std::to_string(clip.channels) + " channels at " +
+                             std::to_string(clip.sampleRate) + " Hz");
     }
     const uint32_t frames = static_cast<uint32_t>(clip.GetFrameCount());
     const uint32_t dataSize = frames * static_cast<uint32_t>(clip.channels) * 2u;

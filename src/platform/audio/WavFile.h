@@ -1,23 +1,25 @@
 #pragma once
 /// Reading and writing RIFF WAVE files: PCM of 8, 16, 24 or 32 bits and 32- or 64-bit float, also in the
-/// extensible layout. Failures come back as text "PATH: reason".
+/// extensible layout. Failures carry the text "PATH: reason".
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/base/Result.h"
+#include "platform/base/Status.h"
 
 namespace platform {
 
 class WavFile {
 public:
-    /// Decodes a WAV file. Returns an empty string on success.
-    static std::string Read(const std::string& path, AudioClip& out);
-    /// Decodes WAV bytes held in memory.
-    static std::string Decode(const std::vector<uint8_t>& bytes, AudioClip& out, const std::string& nameForErrors);
+    /// Decodes a WAV file.
+    static Result<AudioClip> Read(const std::string& path);
+    /// Decodes WAV bytes held in memory; messages name `nameForErrors`.
+    static Result<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors);
     /// Writes 16-bit PCM (samples clamped to [-1, 1], rounded to the nearest step), atomically.
-    static std::string Write16(const std::string& path, const AudioClip& clip);
+    static Status Write16(const std::string& path, const AudioClip& clip);
     /// The 16-bit value a float sample is written as.
     static int16_t ToInt16(float sample);
 };

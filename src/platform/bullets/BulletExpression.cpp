@@ -197,13 +197,12 @@ BulletExpression::BulletExpression(float value) {
     ops_.push_back({OpKind::Number, 0, Finite(value)});
 }
 
-std::string BulletExpression::Parse(std::string_view text, BulletExpression& out) {
+Result<BulletExpression> BulletExpression::Parse(std::string_view text) {
     BulletExpression compiled;
-    std::string error = BulletExpressionParser(text, compiled).Run();
-    if (error.empty()) {
-        out = std::move(compiled);
+    if (std::string error = BulletExpressionParser(text, compiled).Run(); !error.empty()) {
+        return Status::Error(std::move(error));
     }
-    return error;
+    return compiled;
 }
 
 float BulletExpression::Evaluate(std::span<const float> params, float rank, BulletRandomSource& random) const {

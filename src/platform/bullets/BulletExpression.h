@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
+
 namespace platform {
 
 /// What an expression reads while it is evaluated.
@@ -27,8 +29,8 @@ public:
     /// A constant expression.
     explicit BulletExpression(float value);
 
-    /// Compiles `text`; returns an empty string on success, else what is wrong (with the column, from 1).
-    static std::string Parse(std::string_view text, BulletExpression& out);
+    /// Compiles `text`; fails with what is wrong (with the column, from 1).
+    static Result<BulletExpression> Parse(std::string_view text);
 
     /// The value for the given parameters ($1 is params[0]; a parameter that was not passed reads 1), rank
     /// and random source. Division or remainder by zero gives 0; a non-finite result gives 0.

@@ -140,6 +140,7 @@ public:
 
     BulletPattern::Result Run() {
         BulletPattern::Result result;
+        result.file = name_;
         auto pattern = std::make_shared<BulletPattern>();
         pattern_ = pattern.get();
         pattern_->name_ = name_;
@@ -205,9 +206,7 @@ private:
                1;
     }
     void Error(size_t offset, const std::string& message) { ErrorAtLine(LineOf(offset), message); }
-    void ErrorAtLine(int32_t line, const std::string& message) {
-        errors_.push_back(name_ + ":" + std::to_string(line) + ": " + message);
-    }
+    void ErrorAtLine(int32_t line, const std::string& message) { errors_.push_back({line, message}); }
 
     BulletNode* Build(const pugi::xml_node& element, BulletNode* parent, int32_t depth) {
         BulletNodeKind kind;
@@ -247,9 +246,8 @@ private:
         }
         text = Trim(text);
         if (IsExpressionKind(kind)) {
-            const std::string problem = BulletExpression::Parse(text, node.expression);
-            if (!problem.empty()) {
-                Error(offset, "bad expression \"" + text + "\" in <" + element.name() + ">: " + problem);
+            if (Status s = BulletExpression::Parse(text).MoveTo(node.expression); !s) {
+                Error(offset, "bad expression \"" + text + "\" in <" + element.name() + ">: " + s.GetMessage());
             }
         } else if (kind == BulletNodeKind::Trigger) {
             if (text.empty()) {
@@ -522,7 +520,7 @@ private:
     std::string name_;
     std::vector<size_t> newlines_;
     BulletPattern* pattern_ = nullptr;
-    std::vector<std::string> errors_;
+    std::vector<BulletPatternError> errors_;
     std::map<BulletNodeKind, std::map<std::string, BulletNode*>> labels_;
     std::map<const BulletNode*, bool> labelIsTopLevel_;
     std::vector<BulletNode*> references_;
@@ -530,6 +528,10 @@ private:
     std::set<const BulletNode*> onPath_;
     std::map<const BulletNode*, int32_t> height_;
 };
+
+std::string BulletPattern::Result::Text(const BulletPatternError& e) const {
+    return e.line > 0 ? file + ":" + std::to_string(e.line) + ": " + e.message : file + ": " + e.message;
+}
 
 BulletPattern::Result BulletPattern::Parse(std::string_view text, const std::string& displayName) {
     return BulletPatternParser(text, displayName).Run();
@@ -539,18 +541,18 @@ BulletPattern::Result BulletPattern::Load(const std::filesystem::path& path, con
     const std::string name = displayName.empty() ? path.string() : displayName;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return {nullptr, {name + ": cannot open the file"}};
+        return {nullptr, name, {{0, "cannot open the file"}}};
     }
     std::string text;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<size_t>(in.gcount()));
         if (text.size() > kMaxFileBytes) {
-            return {nullptr, {name + ": the file is larger than " + std::to_string(kMaxFileBytes) + " bytes"}};
+            return {nullptr, name, {{0, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes"}}};
         }
     }
     if (in.bad()) {
-        return {nullptr, {name + ": cannot read the file"}};
+        return {nullptr, name, {{0, "cannot read the file"}}};
     }
     return Parse(text, name);
 }

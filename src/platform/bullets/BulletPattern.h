@@ -45,6 +45,12 @@ enum class BulletValueType : uint8_t { Default, Aim, Absolute, Relative, Sequenc
 /// The `type` attribute of the root element.
 enum class BulletOrientation : uint8_t { None, Vertical, Horizontal };
 
+/// One problem in a pattern file.
+struct BulletPatternError {
+    int32_t line = 0; ///< from 1; 0 when the problem is the file as a whole (missing, too large)
+    std::string message;
+};
+
 struct BulletNode {
     BulletNodeKind kind = BulletNodeKind::Action;
     BulletValueType valueType = BulletValueType::Default;
@@ -78,7 +84,10 @@ public:
 
     struct Result {
         std::shared_ptr<BulletPattern> pattern; ///< null when there are errors
-        std::vector<std::string> errors;        ///< each "FILE:LINE: problem"
+        std::string file;                       ///< the name messages use
+        std::vector<BulletPatternError> errors;
+        /// "FILE:LINE: problem", or "FILE: problem" for the file as a whole.
+        std::string Text(const BulletPatternError& e) const;
     };
 
     /// Parses a pattern file; `displayName` names it in messages (defaults to the path).

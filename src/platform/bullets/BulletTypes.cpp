@@ -29,8 +29,8 @@ void FieldTraits<std::shared_ptr<const BulletPattern>>::Load(const json& j, std:
         return;
     }
     BulletPattern::Result result = BulletPattern::Load(*full, relative);
-    for (const std::string& e : result.errors) {
-        ctx.Error(p, e);
+    for (const BulletPatternError& e : result.errors) {
+        ctx.Error(p, result.Text(e));
     }
     if (result.pattern) {
         result.pattern->SetAssetPath(relative);

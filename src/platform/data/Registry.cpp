@@ -1,7 +1,6 @@
 #include "platform/data/Registry.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/base/Assert.h"
 
 namespace platform {
 
@@ -53,11 +52,8 @@ std::vector<std::string> Registry::Names(TypeKind kind) const {
 }
 
 TypeInfo& Registry::Add(TypeInfo info) {
-    if (byName_.count(info.name)) {
-        // A programmer mistake (a type registered twice), not bad data: stop before files load ambiguously.
-        std::fprintf(stderr, "type \"%s\" is registered twice\n", info.name.c_str());
-        std::abort();
-    }
+    // A programmer mistake, not bad data: stop in every build before files load ambiguously.
+    SHMUP_CHECK(byName_.count(info.name) == 0, "type \"" + info.name + "\" is registered twice");
     types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
     TypeInfo& t = *types_.back();
     byName_[t.name] = &t;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/base/Assert.h"
 #include "platform/fsm/FsmFwd.h"
 #include "platform/fsm/ParameterTypes.h"
 #include "platform/fsm/Variable.h"
@@ -46,8 +47,14 @@ public:
     bool WantsFixedUpdate() const { return wantsFixed_; }
 
     /// The machine and state that hold the action (valid once the action was added to a state).
-    StateMachine& GetMachine() const { return *machine_; }
-    State& GetState() const { return *state_; }
+    StateMachine& GetMachine() const {
+        SHMUP_ASSERT(machine_ != nullptr, "Action::GetMachine before the action was added to a state");
+        return *machine_;
+    }
+    State& GetState() const {
+        SHMUP_ASSERT(state_ != nullptr, "Action::GetState before the action was added to a state");
+        return *state_;
+    }
     /// The scene object that carries the machine.
     SceneObject& GetOwner() const;
     Engine& GetEngine() const;

@@ -125,11 +125,12 @@ void CaptureWriter::Run(Task task) {
         // that the workers finish this file before they start on the next.
         int32_t bands = 0;
         try {
-            job.encoder = std::make_unique<PngEncoder>(*job.frame, PngEncoderOptions{job.scale, options_.level, 0});
-            if (!job.encoder->GetError().empty()) {
-                Complete(job, job.path + ": " + job.encoder->GetError());
+            Result<PngEncoder> planned = PngEncoder::Plan(*job.frame, PngEncoderOptions{job.scale, options_.level, 0});
+            if (!planned) {
+                Complete(job, job.path + ": " + planned.GetMessage());
                 return;
             }
+            job.encoder = std::make_unique<PngEncoder>(std::move(planned).GetValue());
             bands = job.encoder->GetBandCount();
         } catch (const std::exception& e) {
             Complete(job, job.path + ": " + e.what());
@@ -169,16 +170,17 @@ void CaptureWriter::Run(Task task) {
     // The last band to finish assembles and writes the file.
     std::string error;
     try {
-        std::vector<uint8_t> bytes;
-        error = job.encoder->Finish(bytes);
+        Result<std::vector<uint8_t>> finished = job.encoder->Finish();
         job.encoder.reset();
         job.frame.reset();
-        if (!error.empty()) {
-            error = job.path + ": " + error;
+        if (!finished) {
+            error = job.path + ": " + finished.GetMessage();
         } else {
+            const std::vector<uint8_t>& bytes = *finished;
             // Not durable: an fsync per frame would cost more than encoding it (see docs/capture.md).
             error = AtomicFile::Write(job.path, bytes.data(), bytes.size(),
-                                      AtomicFileOptions{.durable = false, .refuseLinkedFolder = true});
+                                      AtomicFileOptions{.durable = false, .refuseLinkedFolder = true})
+                        .GetMessage();
         }
     } catch (const std::exception& e) {
         error = job.path + ": " + e.what();

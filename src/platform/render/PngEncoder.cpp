@@ -177,6 +177,15 @@ PngEncoder::PngEncoder(const Image& image, Options options) : image_(image), opt
 }
 
 PngEncoder::~PngEncoder() = default;
+PngEncoder::PngEncoder(PngEncoder &&) noexcept = default;
+
+Result<PngEncoder> PngEncoder::Plan(const Image& image, Options options) {
+    PngEncoder encoder(image, options);
+    if (!encoder.error_.empty()) {
+        return Status::Error(encoder.error_);
+    }
+    return encoder;
+}
 
 void PngEncoder::EncodeBand(int32_t index) {
     if (index < 0 || index >= GetBandCount()) {
@@ -277,10 +286,10 @@ void PngEncoder::EncodeBand(int32_t index) {
     }
 }
 
-std::string PngEncoder::Finish(std::vector<uint8_t>& out) {
-    out.clear();
+Result<std::vector<uint8_t>> PngEncoder::Finish() {
+    std::vector<uint8_t> out;
     if (!error_.empty()) {
-        return error_;
+        return Status::Error(error_);
     }
     try {
         uint32_t adler = 1;
@@ -288,10 +297,10 @@ std::string PngEncoder::Finish(std::vector<uint8_t>& out) {
         for (size_t i = 0; i < bands_.size(); ++i) {
             const Band& band = bands_[i];
             if (!band.error.empty()) {
-                return band.error;
+                return Status::Error(band.error);
             }
             if (!band.done) {
-                return "image data incomplete";
+                return Status::Error("image data incomplete");
             }
             adler = i == 0 ? band.adler
                            : static_cast<uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawSize)));
@@ -322,17 +331,17 @@ std::string PngEncoder::Finish(std::vector<uint8_t>& out) {
     } catch (const std::bad_alloc&) {
         out.clear();
         out.shrink_to_fit();
-        return "out of memory";
+        return Status::Error("out of memory");
     }
-    return {};
+    return out;
 }
 
-std::string PngEncoder::Encode(const Image& image, std::vector<uint8_t>& out, Options options, int32_t threads) {
-    PngEncoder encoder(image, options);
-    if (!encoder.GetError().empty()) {
-        out.clear();
-        return encoder.GetError();
+Result<std::vector<uint8_t>> PngEncoder::Encode(const Image& image, Options options, int32_t threads) {
+    Result<PngEncoder> planned = Plan(image, options);
+    if (!planned) {
+        return planned.GetStatus();
     }
+    PngEncoder& encoder = *planned;
     const int32_t bands = encoder.GetBandCount();
     std::atomic<int32_t> next{0};
     auto work = [&] {
@@ -352,7 +361,7 @@ std::string PngEncoder::Encode(const Image& image, std::vector<uint8_t>& out, Op
     for (std::thread& t : helpers) {
         t.join();
     }
-    return encoder.Finish(out);
+    return encoder.Finish();
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/render/Image.h"
 
 namespace platform {
@@ -25,20 +26,21 @@ public:
     /// Largest width or height of an output image, so that every file we write reads back with PngFile.
     static constexpr int32_t kMaxSide = 16384;
 
-    /// Plans the encoding of `image`, which must stay alive and unchanged until Finish.
-    explicit PngEncoder(const Image& image, Options options = {});
+    /// Plans the encoding of `image` (scans it for alpha and cuts the bands), which must stay alive and
+    /// unchanged until Finish. Fails when the image cannot be encoded (empty, too large).
+    static Result<PngEncoder> Plan(const Image& image, Options options = {});
+    static Result<PngEncoder> Plan(const Image&& image, Options options = {}) = delete; // would dangle
     ~PngEncoder();
+    PngEncoder(PngEncoder &&) noexcept;
     PngEncoder(const PngEncoder&) = delete;
     PngEncoder& operator=(const PngEncoder&) = delete;
 
-    /// Why the image cannot be encoded (empty, too large), or empty when it can.
-    const std::string& GetError() const { return error_; }
-    /// Number of bands; 0 when there is an error.
+    /// Number of bands.
     int32_t GetBandCount() const { return static_cast<int32_t>(bands_.size()); }
     /// Filters and compresses one band. Distinct bands may run at the same time on different threads.
     void EncodeBand(int32_t index);
-    /// Joins the bands (all encoded) into a complete PNG file. Returns an empty string on success.
-    std::string Finish(std::vector<uint8_t>& out);
+    /// Joins the bands (all encoded) into a complete PNG file.
+    Result<std::vector<uint8_t>> Finish();
 
     int32_t GetOutputWidth() const { return outWidth_; }
     int32_t GetOutputHeight() const { return outHeight_; }
@@ -46,10 +48,11 @@ public:
     bool IsOpaque() const { return bytesPerPixel_ == 3; }
 
     /// Encodes in one call, running the bands on up to `threads` threads (the caller's included).
-    static std::string Encode(const Image& image, std::vector<uint8_t>& out, Options options = {},
-                              int32_t threads = 1);
+    static Result<std::vector<uint8_t>> Encode(const Image& image, Options options = {}, int32_t threads = 1);
 
 private:
+    PngEncoder(const Image& image, Options options);
+
     struct Band {
         int32_t firstRow = 0;
         int32_t rowCount = 0;

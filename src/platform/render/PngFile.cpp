@@ -48,23 +48,23 @@ void OnWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-std::string PngFile::Decode(const std::vector<uint8_t>& bytes, Image& out, const std::string& name) {
+Result<Image> PngFile::Decode(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        return name + ": not a PNG file";
+        return Status::Error(name + ": not a PNG file");
     }
     ErrorText error;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return name + ": out of memory";
+        return Status::Error(name + ": out of memory");
     }
     ReadCursor cursor{&bytes, 0};
     std::vector<png_bytep> rows;
     Image image;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return name + ": " + error.text;
+        return Status::Error(name + ": " + error.text);
     }
     png_set_read_fn(png, &cursor, ReadFromMemory);
     png_read_info(png, info);
@@ -72,7 +72,8 @@ std::string PngFile::Decode(const std::vector<uint8_t>& bytes, Image& out, const
     const png_uint_32 h = png_get_image_height(png, info);
     if (w == 0 || h == 0 || w > kMaxSize || h > kMaxSize) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return name + ": image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported";
+        return Status::Error(name + ": image size " + std::to_string(w) + "x" + std::to_string(h) +
+                             " is not supported");
     }
     // The header is read before any pixel data: a file cannot hold more pixels than deflate can expand its
     // bytes into (at most 1032 to 1), so a larger claim fails here instead of after allocating the image.
@@ -80,8 +81,8 @@ std::string PngFile::Decode(const std::vector<uint8_t>& bytes, Image& out, const
         (static_cast<uint64_t>(w) * png_get_channels(png, info) * png_get_bit_depth(png, info) + 7) / 8 + 1;
     if (rowBytes * h > static_cast<uint64_t>(bytes.size()) * 1032u + 65536u) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return name + ": image size " + std::to_string(w) + "x" + std::to_string(h) + " needs more data than the " +
-               std::to_string(bytes.size()) + "-byte file can hold";
+        return Status::Error(name + ": image size " + std::to_string(w) + "x" + std::to_string(h) +
+                             " needs more data than the " + std::to_string(bytes.size()) + "-byte file can hold");
     }
     png_set_expand(png);
     png_set_strip_16(png);
@@ -97,34 +98,33 @@ std::string PngFile::Decode(const std::vector<uint8_t>& bytes, Image& out, const
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    out = std::move(image);
-    return {};
+    return image;
 }
 
-std::string PngFile::Read(const std::string& path, Image& out) {
+Result<Image> PngFile::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return path + ": cannot open file (" + std::strerror(errno) + ")";
+        return Status::Error(path + ": cannot open file (" + std::strerror(errno) + ")");
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes, out, path);
+    return Decode(bytes, path);
 }
 
-std::string PngFile::Encode(const Image& image, std::vector<uint8_t>& out, int level) {
+Result<std::vector<uint8_t>> PngFile::Encode(const Image& image, int level) {
     if (image.IsEmpty()) {
-        return "cannot encode an empty image";
+        return Status::Error("cannot encode an empty image");
     }
     ErrorText error;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        return "out of memory";
+        return Status::Error("out of memory");
     }
-    out.clear();
+    std::vector<uint8_t> out;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return error.text;
+        return Status::Error(error.text);
     }
     png_set_write_fn(png, &out, WriteToVector, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()), 8,
@@ -138,15 +138,15 @@ std::string PngFile::Encode(const Image& image, std::vector<uint8_t>& out, int l
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return {};
+    return out;
 }
 
-std::string PngFile::Write(const std::string& path, const Image& image, int level) {
-    std::vector<uint8_t> bytes;
-    if (std::string e = Encode(image, bytes, level); !e.empty()) {
-        return path + ": " + e;
+Status PngFile::Write(const std::string& path, const Image& image, int level) {
+    const Result<std::vector<uint8_t>> bytes = Encode(image, level);
+    if (!bytes) {
+        return Status::Error(path + ": " + bytes.GetMessage());
     }
-    return AtomicFile::Write(path, bytes.data(), bytes.size());
+    return AtomicFile::Write(path, bytes->data(), bytes->size());
 }
 
 } // namespace platform

@@ -46,7 +46,7 @@ std::shared_ptr<Texture> LoadTexture(const json& form, LoadContext& ctx, const s
         return cached;
     }
     auto texture = std::make_shared<Texture>();
-    if (std::string e = PngFile::Read(full->string(), texture->image); !e.empty()) {
+    if (std::string e = PngFile::Read(full->string()).MoveTo(texture->image).GetMessage(); !e.empty()) {
         // The reader names the file first; the reason after it may hold ": " itself ("IEND: out of place").
         const std::string prefix = full->string() + ": ";
         if (e.rfind(prefix, 0) == 0) {

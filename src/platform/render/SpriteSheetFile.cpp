@@ -317,7 +317,7 @@ std::shared_ptr<const SpriteSheet> SpriteSheetFile::Load(const std::string& rela
     auto texture = ctx.GetAssets().Find<Texture>(textureKey);
     if (!texture) {
         texture = std::make_shared<Texture>();
-        if (std::string e = PngFile::Read(imagePath->string(), texture->image); !e.empty()) {
+        if (std::string e = PngFile::Read(imagePath->string()).MoveTo(texture->image).GetMessage(); !e.empty()) {
             r.Error("/meta/image", "cannot read image \"" + image + "\": " + e.substr(e.rfind(": ") + 2));
             return nullptr;
         }

@@ -14,16 +14,16 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-std::string InputScript::Load(const std::string& path) {
+Status InputScript::Load(const std::string& path) {
     std::string text;
     if (std::string e = DataFile::Read(path, text, "the input script"); !e.empty()) {
-        return path + ": " + e;
+        return Status::Error(path + ": " + e);
     }
     const std::string folder = fs::path(path).parent_path().string();
     return Parse(text, path, folder.empty() ? "." : folder);
 }
 
-std::string InputScript::Parse(const std::string& text, const std::string& file, const std::string& folder) {
+Status InputScript::Parse(const std::string& text, const std::string& file, const std::string& folder) {
     commands_.clear();
     file_ = file;
     std::string problems;
@@ -107,8 +107,9 @@ std::string InputScript::Parse(const std::string& text, const std::string& file,
     if (!problems.empty()) {
         problems.pop_back();
         commands_.clear();
+        return Status::Error(std::move(problems));
     }
-    return problems;
+    return Status::Ok();
 }
 
 void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
@@ -122,8 +123,8 @@ void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
             engine.RequestSceneLoad(c.argument);
         } else if (!callHandler_) {
             engine.GetLog().Error(Where(c) + "calls are not supported here");
-        } else if (std::string e = callHandler_(engine, c); !e.empty()) {
-            engine.GetLog().Error(Where(c) + e);
+        } else if (Status s = callHandler_(engine, c); !s) {
+            engine.GetLog().Error(Where(c) + s.GetMessage());
         }
     }
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 class Engine;
@@ -29,17 +31,16 @@ public:
         std::string object;    ///< for calls: the object's name or path
         int line = 0;
     };
-    /// Carries out a call command; returns an empty string, or what went wrong (logged as an error).
-    using CallHandler = std::function<std::string(Engine&, const Command&)>;
+    /// Carries out a call command; fails with what went wrong (logged as an error).
+    using CallHandler = std::function<Status(Engine &, const Command &)>;
     void SetCallHandler(CallHandler handler) { callHandler_ = std::move(handler); }
     /// "FILE:LINE: " of a command, for messages.
     std::string Where(const Command& c) const { return file_ + ":" + std::to_string(c.line) + ": "; }
 
-    /// Reads a script file. Returns an empty string on success, otherwise every problem as
-    /// "FILE:LINE: problem" lines.
-    std::string Load(const std::string& path);
+    /// Reads a script file. Fails with every problem as "FILE:LINE: problem" lines.
+    Status Load(const std::string& path);
     /// Reads script text; scene paths resolve against `folder`; messages name `file`.
-    std::string Parse(const std::string& text, const std::string& file, const std::string& folder);
+    Status Parse(const std::string& text, const std::string& file, const std::string& folder);
 
     /// Presses the keys and requests the scene loads of `frame`; call before running that frame.
     void BeforeFrame(Engine& engine, int64_t frame);

@@ -25,19 +25,19 @@ Window::~Window() {
     }
 }
 
-std::string Window::Open(const std::string& title, int32_t width, int32_t height, int32_t scale) {
+Status Window::Open(const std::string& title, int32_t width, int32_t height, int32_t scale) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         noUsableDisplay_ = true;
-        return std::string("--window: no video driver could start (") + SDL_GetError() +
-               "); is a display available (DISPLAY or WAYLAND_DISPLAY)?";
+        return Status::Error(std::string("--window: no video driver could start (") + SDL_GetError() +
+                             "); is a display available (DISPLAY or WAYLAND_DISPLAY)?");
     }
     sdlStarted_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     videoDriver_ = driver ? driver : "";
     if (IsHeadlessDriver(videoDriver_)) {
         noUsableDisplay_ = true;
-        return "--window: only the \"" + videoDriver_ +
-               "\" video driver is available, which shows nothing; run headless (without --window) or on a display";
+        return Status::Error("--window: only the \"" + videoDriver_ +
+                             "\" video driver is available, which shows nothing; run headless (without --window) or on a display");
     }
     scale_ = std::max(scale, 0);
     const int32_t frameW = std::max(width, 1);
@@ -59,7 +59,7 @@ std::string Window::Open(const std::string& title, int32_t width, int32_t height
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE);
     if (!window) {
-        return std::string("cannot open a window: ") + SDL_GetError();
+        return Status::Error(std::string("cannot open a window: ") + SDL_GetError());
     }
     window_ = window;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -67,13 +67,13 @@ std::string Window::Open(const std::string& title, int32_t width, int32_t height
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
-        return std::string("cannot create a renderer: ") + SDL_GetError();
+        return Status::Error(std::string("cannot create a renderer: ") + SDL_GetError());
     }
     renderer_ = renderer;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetWindowMinimumSize(window, 1, 1);
     lastTick_ = SDL_GetPerformanceCounter();
-    return {};
+    return Status::Ok();
 }
 
 std::string Window::KeyName(int32_t sdlKeycode) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 class Image;
@@ -26,9 +28,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Opens a resizable window for a `width` x `height` frame, at `scale` times its size, or (scale 0) at
-    /// the largest whole factor that fits the desktop. Returns an empty string on success, otherwise the
-    /// reason; then NoUsableDisplay tells whether it was for want of a real video driver.
-    std::string Open(const std::string& title, int32_t width, int32_t height, int32_t scale = 0);
+    /// the largest whole factor that fits the desktop. Fails with the reason; then NoUsableDisplay tells
+    /// whether it was for want of a real video driver.
+    [[nodiscard]] Status Open(const std::string& title, int32_t width, int32_t height, int32_t scale = 0);
     /// True after Open failed because no video driver started, or only an offscreen or dummy one did.
     bool NoUsableDisplay() const { return noUsableDisplay_; }
     /// The video driver Open started ("x11", "wayland", ...), empty before.

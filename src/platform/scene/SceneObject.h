@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/base/Assert.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -42,7 +43,11 @@ public:
     /// Re-parents the object (nullptr: to the scene root); keeps the world position when asked.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     int GetChildCount() const { return static_cast<int>(children_.size()); }
-    SceneObject* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    /// The child at `index`, 0 to GetChildCount() - 1 (anything else is a mistake).
+    SceneObject* GetChild(int index) const {
+        SHMUP_ASSERT(index >= 0 && index < GetChildCount(), "SceneObject::GetChild: index out of range");
+        return children_.at(static_cast<size_t>(index));
+    }
     const std::vector<SceneObject*>& GetChildren() const { return children_; }
     /// "Parent/Child" names from the root down.
     std::string GetPath() const;

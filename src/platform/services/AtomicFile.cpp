@@ -42,8 +42,7 @@ std::string Reason(const std::string& path, int error) { return path + ": " + st
 
 } // namespace
 
-std::string AtomicFile::Write(const std::string& path, const void* data, size_t size,
-                              const AtomicFileOptions& options) {
+Status AtomicFile::Write(const std::string& path, const void* data, size_t size, const AtomicFileOptions& options) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path target(path);
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
@@ -57,9 +56,9 @@ std::string AtomicFile::Write(const std::string& path, const void* data, size_t 
         const int error = errno;
         struct stat st {};
         if (options.refuseLinkedFolder && ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            return path + ": its folder is a symbolic link; files are not written through links";
+            return Status::Error(path + ": its folder is a symbolic link; files are not written through links");
         }
-        return Reason(path, error);
+        return Status::Error(Reason(path, error));
     }
     // O_EXCL and O_NOFOLLOW: a file or link planted under the temporary's name is never written through.
     std::string temp;
@@ -72,12 +71,12 @@ std::string AtomicFile::Write(const std::string& path, const void* data, size_t 
         }
     }
     if (file.Get() < 0) {
-        return Reason(path, errno);
+        return Status::Error(Reason(path, errno));
     }
     auto fail = [&](int error) {
         file.Reset();
         ::unlinkat(dir.Get(), temp.c_str(), 0);
-        return Reason(path, error);
+        return Status::Error(Reason(path, error));
     };
     const auto* p = static_cast<const char*>(data);
     size_t left = size;
@@ -105,10 +104,10 @@ std::string AtomicFile::Write(const std::string& path, const void* data, size_t 
         // The rename itself is only durable once the folder's entry list is on disk.
         const Fd sync(::openat(dir.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (sync.Get() < 0 || (::fsync(sync.Get()) != 0 && errno != EINVAL)) {
-            return Reason(path, errno);
+            return Status::Error(Reason(path, errno));
         }
     }
-    return {};
+    return Status::Ok();
 }
 
 bool AtomicFile::IsTemporaryName(const std::string& name, long& pid) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 /// How an AtomicFile write guards the file.
@@ -19,11 +21,9 @@ struct AtomicFileOptions {
 
 class AtomicFile {
 public:
-    /// Returns an empty string on success, otherwise "PATH: reason".
-    static std::string Write(const std::string& path, const void* data, size_t size,
-                             const AtomicFileOptions& options = {});
-    static std::string WriteText(const std::string& path, const std::string& text,
-                                 const AtomicFileOptions& options = {}) {
+    /// Fails with "PATH: reason".
+    static Status Write(const std::string& path, const void* data, size_t size, const AtomicFileOptions& options = {});
+    static Status WriteText(const std::string& path, const std::string& text, const AtomicFileOptions& options = {}) {
         return Write(path, text.data(), text.size(), options);
     }
     /// Removes the temporaries in `folder` left by writers that are gone (processes no longer running).

@@ -26,7 +26,7 @@ std::string Files::Resolve(const std::string& relative) const {
     return (fs::path(root_) / p).string();
 }
 
-std::string Files::WalkFolders(const std::string& relative, bool create) const {
+Status Files::WalkFolders(const std::string& relative, bool create) const {
     const fs::path rel(relative);
     fs::path at;
     if (!rel.is_absolute() && !root_.empty() && root_ != ".") {
@@ -35,7 +35,7 @@ std::string Files::WalkFolders(const std::string& relative, bool create) const {
         if (create && !fs::is_directory(at, ec)) {
             fs::create_directories(at, ec);
             if (ec) {
-                return at.string() + ": " + ec.message();
+                return Status::Error(at.string() + ": " + ec.message());
             }
         }
     }
@@ -49,30 +49,30 @@ std::string Files::WalkFolders(const std::string& relative, bool create) const {
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode)) {
-                return path +
-                       ": a symbolic link stands where the folder should be; files are not written through links";
+                return Status::Error(
+                    path + ": a symbolic link stands where the folder should be; files are not written through links");
             }
             if (!S_ISDIR(st.st_mode)) {
-                return path + ": a file stands where the folder should be";
+                return Status::Error(path + ": a file stands where the folder should be");
             }
             continue;
         }
         if (errno != ENOENT || !create) {
-            return path + ": " + std::strerror(errno);
+            return Status::Error(path + ": " + std::strerror(errno));
         }
         if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-            return path + ": " + std::strerror(errno);
+            return Status::Error(path + ": " + std::strerror(errno));
         }
         if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            return path + ": the folder could not be created";
+            return Status::Error(path + ": the folder could not be created");
         }
     }
-    return {};
+    return Status::Ok();
 }
 
 bool Files::FolderExists(const std::string& relative) const {
     std::error_code ec;
-    return fs::is_directory(Resolve(relative), ec) && WalkFolders(relative, false).empty();
+    return fs::is_directory(Resolve(relative), ec) && WalkFolders(relative, false).IsOk();
 }
 
 bool Files::FolderHasEntries(const std::string& relative) const {
@@ -89,18 +89,21 @@ bool Files::FileExists(const std::string& relative) const {
     return ::lstat(Resolve(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string Files::CreateFolder(const std::string& relative) const { return WalkFolders(relative, true); }
+Status Files::CreateFolder(const std::string& relative) const {
+    return WalkFolders(relative, true);
+}
 
 int Files::RemoveStaleTemporaries(const std::string& relative) const {
     return FolderExists(relative) ? AtomicFile::RemoveStaleTemporaries(Resolve(relative)) : 0;
 }
 
-std::string Files::WriteText(const std::string& relative, const std::string& text) const {
+Status Files::WriteText(const std::string& relative, const std::string& text) const {
     const std::string path = Resolve(relative);
     const fs::path folder = fs::path(relative).parent_path();
     if (!folder.empty()) {
-        if (std::string e = WalkFolders(folder.string(), false); e.find(": a symbolic link") != std::string::npos) {
-            return path + ": " + e;
+        if (Status s = WalkFolders(folder.string(), false);
+            s.GetMessage().find(": a symbolic link") != std::string::npos) {
+            return Status::Error(path + ": " + s.GetMessage());
         }
     }
     return AtomicFile::WriteText(path, text, AtomicFileOptions{.durable = true, .refuseLinkedFolder = true});

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 class Services;
@@ -27,20 +29,20 @@ public:
     bool FolderHasEntries(const std::string& relative) const;
     /// True when a regular file of that name exists (a link of that name is not followed and does not count).
     bool FileExists(const std::string& relative) const;
-    /// Creates the folder and its parents when missing. Returns an empty string on success, otherwise
-    /// "PATH: reason" (for example when a file or a symbolic link stands where a folder should be).
-    std::string CreateFolder(const std::string& relative) const;
+    /// Creates the folder and its parents when missing. Fails with "PATH: reason" (for example when a file
+    /// or a symbolic link stands where a folder should be).
+    Status CreateFolder(const std::string& relative) const;
     /// Removes temporaries that interrupted writers of other processes left in the folder (see
     /// AtomicFile). Returns how many were removed.
     int RemoveStaleTemporaries(const std::string& relative) const;
     /// Writes `text` as the whole file, bytes unchanged (UTF-8 without a byte-order mark), replacing any
-    /// earlier file atomically and durably (flushed to disk before it replaces the old one). Returns an
-    /// empty string on success, otherwise "PATH: reason".
-    std::string WriteText(const std::string& relative, const std::string& text) const;
+    /// earlier file atomically and durably (flushed to disk before it replaces the old one). Fails with
+    /// "PATH: reason".
+    Status WriteText(const std::string& relative, const std::string& text) const;
 
 private:
     /// Walks the folders of `relative` below the root; with `create`, makes the missing ones.
-    std::string WalkFolders(const std::string& relative, bool create) const;
+    Status WalkFolders(const std::string& relative, bool create) const;
 
     std::string root_;
 };

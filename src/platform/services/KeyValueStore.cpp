@@ -62,14 +62,14 @@ std::string KeyValueStore::Get(const std::string& key, const std::string& fallba
     return it == values_.end() ? fallback : it->second;
 }
 
-std::string KeyValueStore::Set(const std::string& key, const std::string& value) {
+Status KeyValueStore::Set(const std::string& key, const std::string& value) {
     values_[key] = value;
     const fs::path folder = fs::path(file_).parent_path();
     if (!folder.empty()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            return folder.string() + ": " + ec.message();
+            return Status::Error(folder.string() + ": " + ec.message());
         }
     }
     std::string text;

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 class Services;
@@ -28,9 +30,9 @@ public:
     bool Has(const std::string& key) const { return values_.count(key) > 0; }
     /// The value, or `fallback` when the key was never set.
     std::string Get(const std::string& key, const std::string& fallback = {}) const;
-    /// Sets the value in memory and writes the whole file. Returns an empty string on success, otherwise
-    /// "PATH: reason" (the value stays set in memory).
-    std::string Set(const std::string& key, const std::string& value);
+    /// Sets the value in memory and writes the whole file. Fails with "PATH: reason" (the value stays set
+    /// in memory).
+    Status Set(const std::string& key, const std::string& value);
 
     const std::string& GetFile() const { return file_; }
     /// Problem met while reading the file at start (empty when none).

@@ -24,7 +24,7 @@ std::string LocalAnalytics::GetFile() const {
 }
 
 AnalyticsResult LocalAnalytics::Transaction(const AnalyticsTransaction& t) {
-    if (file_.empty() && !SettingsFolder::Ensure().empty()) {
+    if (file_.empty() && !SettingsFolder::Ensure().IsOk()) {
         return AnalyticsResult::NotInitialized;
     }
     nlohmann::json line{{"productId", t.productId},

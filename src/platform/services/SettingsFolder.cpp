@@ -18,14 +18,15 @@ std::string SettingsFolder::Path() {
     return ".shmup-settings";
 }
 
-std::string SettingsFolder::Ensure() {
+Status SettingsFolder::Ensure() {
     const std::string path = Path();
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path)) {
-        return path + ": cannot create the settings folder (" + (ec ? ec.message() : "not a folder") + ")";
+        return Status::Error(path + ": cannot create the settings folder (" + (ec ? ec.message() : "not a folder") +
+                             ")");
     }
-    return {};
+    return Status::Ok();
 }
 
 } // namespace platform

@@ -4,14 +4,16 @@
 
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace platform {
 
 class SettingsFolder {
 public:
     /// The folder's path (not created).
     static std::string Path();
-    /// Creates the folder when missing; returns an empty string on success, otherwise "PATH: reason".
-    static std::string Ensure();
+    /// Creates the folder when missing; fails with "PATH: reason".
+    static Status Ensure();
 };
 
 } // namespace platform

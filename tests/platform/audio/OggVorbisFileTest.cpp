@@ -28,7 +28,7 @@ TEST(OggVorbisFile, DecodesAnEncodedToneWithItsExactLength) {
     ASSERT_TRUE(testsupport::WriteOggVorbis(path, source, 2, kRate));
 
     AudioClip clip;
-    ASSERT_EQ(platform::AudioFile::Read(path, clip), "");
+    ASSERT_EQ(platform::AudioFile::Read(path).MoveTo(clip).GetMessage(), "");
     EXPECT_EQ(clip.sampleRate, kRate);
     EXPECT_EQ(clip.channels, 2);
     ASSERT_EQ(clip.GetFrameCount(), kFrames);
@@ -53,7 +53,7 @@ TEST(OggVorbisFile, BrokenStreamsAreReportedNotDecoded) {
     }
     const std::string headerOnly = dir.Write("cut.ogg", bytes.substr(0, 60));
     AudioClip clip;
-    const std::string e = platform::OggVorbisFile::Read(headerOnly, clip);
+    const std::string e = platform::OggVorbisFile::Read(headerOnly).MoveTo(clip).GetMessage();
     EXPECT_EQ(e.rfind(headerOnly + ": ", 0), 0u) << e;
     EXPECT_EQ(clip.channels, 0);
 }
@@ -70,8 +70,8 @@ TEST(OggVorbisFile, DecodesBytesInMemoryAsItReadsTheFile) {
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     AudioClip fromFile, fromMemory;
-    ASSERT_EQ(platform::OggVorbisFile::Read(path, fromFile), "");
-    ASSERT_EQ(platform::OggVorbisFile::Decode(bytes, fromMemory, "tone.ogg"), "");
+    ASSERT_EQ(platform::OggVorbisFile::Read(path).MoveTo(fromFile).GetMessage(), "");
+    ASSERT_EQ(platform::OggVorbisFile::Decode(bytes, "tone.ogg").MoveTo(fromMemory).GetMessage(), "");
     EXPECT_EQ(fromMemory.samples, fromFile.samples);
     EXPECT_EQ(fromMemory.channels, 1);
     EXPECT_EQ(fromMemory.sampleRate, 11025);
@@ -79,7 +79,7 @@ TEST(OggVorbisFile, DecodesBytesInMemoryAsItReadsTheFile) {
 
     const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 60);
     AudioClip none;
-    EXPECT_EQ(platform::OggVorbisFile::Decode(cut, none, "cut.ogg").rfind("cut.ogg: ", 0), 0u);
-    EXPECT_EQ(platform::OggVorbisFile::Decode({}, none, "empty.ogg").rfind("empty.ogg: ", 0), 0u);
+    EXPECT_EQ(platform::OggVorbisFile::Decode(cut, "cut.ogg").MoveTo(none).GetMessage().rfind("cut.ogg: ", 0), 0u);
+    EXPECT_EQ(platform::OggVorbisFile::Decode({}, "empty.ogg").MoveTo(none).GetMessage().rfind("empty.ogg: ", 0), 0u);
     EXPECT_EQ(none.channels, 0);
 }

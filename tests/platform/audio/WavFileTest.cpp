@@ -84,7 +84,10 @@ TEST(WavFile, DecodesEverySampleFormatToTheSameValues) {
     };
     for (const Row& r : rows) {
         AudioClip clip;
-        ASSERT_EQ(WavFile::Decode(MakeWav(r.format, 1, 22050, r.bits, r.data, r.extensible), clip, "x.wav"), "")
+        ASSERT_EQ(WavFile::Decode(MakeWav(r.format, 1, 22050, r.bits, r.data, r.extensible), "x.wav")
+                      .MoveTo(clip)
+                      .GetMessage(),
+                  "")
             << r.name;
         EXPECT_EQ(clip.sampleRate, 22050) << r.name;
         EXPECT_EQ(clip.channels, 1) << r.name;
@@ -98,7 +101,7 @@ TEST(WavFile, Float64SamplesBeyondTheFloatRangeAreFullScale) {
     std::vector<uint8_t> bytes(sizeof f64);
     std::memcpy(bytes.data(), f64, sizeof f64);
     AudioClip clip;
-    ASSERT_EQ(WavFile::Decode(MakeWav(3, 1, 8000, 64, bytes), clip, "x.wav"), "");
+    ASSERT_EQ(WavFile::Decode(MakeWav(3, 1, 8000, 64, bytes), "x.wav").MoveTo(clip).GetMessage(), "");
     EXPECT_EQ(clip.samples, (std::vector<float>{1.0f, -1.0f, 1.0f, 1.5f, 0.0f}));
 }
 
@@ -124,7 +127,7 @@ TEST(WavFile, BrokenFilesNameTheFileAndTheProblem) {
     };
     for (const Row& r : rows) {
         AudioClip clip;
-        const std::string e = WavFile::Decode(r.bytes, clip, "x.wav");
+        const std::string e = WavFile::Decode(r.bytes, "x.wav").MoveTo(clip).GetMessage();
         EXPECT_EQ(e.substr(0, std::strlen(r.expected)), r.expected);
         EXPECT_EQ(clip.channels, 0) << "a failed read leaves the clip alone";
     }
@@ -136,9 +139,9 @@ TEST(WavFile, WritesAndReadsBack16BitSamples) {
     clip.sampleRate = 48000;
     clip.channels = 2;
     clip.samples = {0.0f, 1.0f, -1.0f, 0.25f, 2.0f, -7.0f};
-    ASSERT_EQ(WavFile::Write16(dir / "a.wav", clip), "");
+    ASSERT_EQ(WavFile::Write16(dir / "a.wav", clip).GetMessage(), "");
     AudioClip back;
-    ASSERT_EQ(platform::AudioFile::Read(dir / "a.wav", back), "");
+    ASSERT_EQ(platform::AudioFile::Read(dir / "a.wav").MoveTo(back).GetMessage(), "");
     EXPECT_EQ(back.sampleRate, 48000);
     EXPECT_EQ(back.channels, 2);
     ASSERT_EQ(back.GetFrameCount(), 3);
@@ -154,10 +157,11 @@ TEST(AudioFile, TellsFormatsApartByContent) {
     TempDir dir;
     const std::string text = dir.Write("song.wav", "this is not audio");
     AudioClip clip;
-    EXPECT_EQ(platform::AudioFile::Read(text, clip), text + ": not a WAV or Ogg Vorbis file");
-    EXPECT_EQ(platform::AudioFile::Read(dir / "missing.ogg", clip), (dir / "missing.ogg") + ": cannot open the file");
+    EXPECT_EQ(platform::AudioFile::Read(text).MoveTo(clip).GetMessage(), text + ": not a WAV or Ogg Vorbis file");
+    EXPECT_EQ(platform::AudioFile::Read(dir / "missing.ogg").MoveTo(clip).GetMessage(),
+              (dir / "missing.ogg") + ": cannot open the file");
     const std::string fakeOgg = dir.Write("fake.ogg", "OggS and then nothing useful at all");
-    const std::string e = platform::AudioFile::Read(fakeOgg, clip);
+    const std::string e = platform::AudioFile::Read(fakeOgg).MoveTo(clip).GetMessage();
     EXPECT_EQ(e.rfind(fakeOgg + ": ", 0), 0u) << e;
     EXPECT_EQ(clip.channels, 0);
 }
