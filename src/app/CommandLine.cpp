@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "app/Runner.h"
+#include "app/Schema.h"
 
 #ifndef SHMUP_VERSION
 #define SHMUP_VERSION "unknown"
@@ -85,13 +86,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     auto* listCmd = cli.add_subcommand("list-types", "List every component and action type with its fields");
     listCmd->add_option("type", list.type, "Only this type");
     listCmd->add_flag("--json", list.json, "Machine-readable output");
+    auto* schemaCmd = cli.add_subcommand("schema", "Print the JSON Schema of scene files (for editors)");
     bool listFlag = false;
     cli.add_flag("--list-types", listFlag, "Same as list-types");
 
     try {
         cli.parse(argc, argv);
-        if (!*runCmd && !*checkCmd && !*listCmd && !listFlag) {
-            throw CLI::RequiredError("A command (run, check or list-types)");
+        if (!*runCmd && !*checkCmd && !*listCmd && !*schemaCmd && !listFlag) {
+            throw CLI::RequiredError("A command (run, check, list-types or schema)");
         }
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e, out, err);
@@ -114,6 +116,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     if (*checkCmd) {
         return CheckScene(checkScene, out, err);
+    }
+    if (*schemaCmd) {
+        return PrintSchema(out);
     }
     return ListTypes(list, out, err);
 }

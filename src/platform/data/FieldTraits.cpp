@@ -41,6 +41,48 @@ bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std
     return ok;
 }
 
+json NumbersSchema(size_t min, size_t max) {
+    return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", min}, {"maxItems", max}};
+}
+
+json OrNullSchema(json schema) { return {{"anyOf", json::array({std::move(schema), {{"type", "null"}}})}}; }
+
+json TextureSchema() {
+    return {{"anyOf", json::array({{{"type", "string"}},
+                                   {{"type", "object"},
+                                    {"properties", {{"path", {{"type", "string"}}}, {"wrap", {{"enum", {"clamp", "repeat"}}}}}},
+                                    {"required", {"path"}},
+                                    {"additionalProperties", false}}})}};
+}
+
+json FieldTraits<std::shared_ptr<Sprite>>::Schema() {
+    return {{"anyOf", json::array({{{"type", "null"}},
+                                   {{"type", "string"}},
+                                   {{"type", "object"},
+                                    {"properties",
+                                     {{"texture", TextureSchema()},
+                                      {"rect", FieldTraits<Rect>::Schema()},
+                                      {"pivot", FieldTraits<Vector2>::Schema()},
+                                      {"pixelsPerUnit", {{"type", "number"}, {"exclusiveMinimum", 0}}}}},
+                                    {"required", {"texture"}},
+                                    {"additionalProperties", false}}})}};
+}
+
+json FieldTraits<std::shared_ptr<Material>>::Schema() {
+    const json numbers = {{"type", "object"}, {"additionalProperties", {{"type", "number"}}}};
+    const json offsets = {{"type", "object"}, {"additionalProperties", FieldTraits<Vector2>::Schema()}};
+    return {{"anyOf", json::array({{{"type", "null"}},
+                                   {{"type", "string"}},
+                                   {{"type", "object"},
+                                    {"properties",
+                                     {{"shader", {{"type", "string"}}},
+                                      {"texture", TextureSchema()},
+                                      {"color", FieldTraits<Color>::Schema()},
+                                      {"floats", numbers},
+                                      {"offsets", offsets}}},
+                                    {"additionalProperties", false}}})}};
+}
+
 void FieldTraits<int32_t>::Load(const json& j, int32_t& out, LoadContext& ctx, const std::string& p) {
     if (!j.is_number_integer()) {
         ctx.Error(p, "expected a whole number, got " + DescribeJsonType(j));
