@@ -6,6 +6,7 @@
 #include <ostream>
 #include <regex>
 
+#include "app/Console.h"
 #include "app/Runner.h"
 #include "app/Schema.h"
 
@@ -77,6 +78,15 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     runCmd->add_flag("--save-frames", run.saveFrames, "Also write every frame to OUT/frames/");
     runCmd->add_flag("--window", run.window, "Show the game in a window");
     runCmd->add_flag("--strict", run.strict, "Exit with status 1 when any error line was logged during the run");
+    runCmd->add_flag("--quiet", run.quiet, "Only errors on the terminal: no progress, no summary");
+    std::string logLevel;
+    auto* logLevelOpt =
+        runCmd
+            ->add_option("--log-level", logLevel,
+                         "Log lines shown on the terminal from this level up: error, warning or info (every line; "
+                         "the capture tool's per-frame lines too). The log in --dump keeps every line")
+            ->check(CLI::IsMember({"error", "warning", "info"}))
+            ->default_str("warning (error with --quiet)");
 
     std::string checkScene;
     auto* checkCmd = cli.add_subcommand("check", "Validate a scene without running it");
@@ -112,6 +122,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
             run.frames = 0;
         }
         run.progress = terminal;
+        run.logLevel = run.quiet ? platform::LogLevel::Error : platform::LogLevel::Warning;
+        if (logLevelOpt->count() > 0 && !Console::ParseLevel(logLevel, run.logLevel)) {
+            return 2;  // not reached: the option's check refuses other names
+        }
         return RunScene(run, out, err);
     }
     if (*checkCmd) {

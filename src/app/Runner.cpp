@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/AllTypes.h"
+#include "app/Console.h"
 #include "app/StopSignals.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/data/Registry.h"
@@ -14,6 +15,8 @@
 #include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
 #include "platform/render/CameraRenderPass.h"
+#include "platform/render/CaptureWriter.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/PngFile.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
@@ -195,11 +198,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(o.dt);
-    int errorLines = 0;
-    engine.GetLog().SetSink([&err, &errorLines](const platform::LogLine& line) {
-        errorLines += line.level == platform::LogLevel::Error;
-        err << platform::Log::LevelName(line.level) << ": " << line.text << "\n";
-    });
+    Console console(err, {.level = o.logLevel, .progress = o.progress && !o.quiet});
+    engine.GetLog().SetSink([&console](const platform::LogLine& line) { console.Show(line); });
     engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
     platform::KeyValueStore::Of(engine.GetServices());  // read at start, so a damaged settings file is reported up front
     platform::SceneLoader::InstallSceneFactory(engine, registry);
@@ -213,6 +213,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!loaded.scene) {
         return 2;
     }
+    const auto loadWarnings = static_cast<int>(std::count_if(
+        loaded.diagnostics.begin(), loaded.diagnostics.end(),
+        [](const platform::Diagnostic& d) { return d.severity == platform::Severity::Warning; }));
     platform::InputScript script;
     if (!o.inputFile.empty()) {
         if (std::string e = script.Load(o.inputFile); !e.empty()) {
@@ -231,13 +234,37 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!EnsureFolder(outDir, err)) {
         return 1;
     }
+    // Frames are encoded on worker threads while the game goes on, in libpng's form as PngFile::Write
+    // makes it: encoding them on the game thread made a demo run four times slower. A failed file ends
+    // the run once the writer reports it.
+    int status = 0;
+    std::unique_ptr<platform::CaptureWriter> frameWriter;
+    std::vector<std::string> frameFailures;
     if (o.saveFrames) {
         // Refuses a link planted in place of the folder, as the capture folders do.
         if (std::string e = platform::Files(o.outDir).CreateFolder("frames"); !e.empty()) {
             err << e << "\n";
             return 1;
         }
+        frameWriter = std::make_unique<platform::CaptureWriter>(
+            [&frameFailures](const std::string& failure) { frameFailures.push_back(failure); },
+            platform::CaptureWriterOptions{.threads = o.frameWriterThreads, .wholeFileEncoder = true});
     }
+    const auto reportFrameFailures = [&frameFailures, &err, &status] {
+        const bool failed = !frameFailures.empty();
+        for (const std::string& f : frameFailures) {
+            err << f << "\n";
+            status = 1;
+        }
+        frameFailures.clear();
+        return failed;
+    };
+    platform::Files& files = platform::Files::Of(engine.GetServices());
+    const auto filesWritten = [&] {
+        const auto* capture = engine.GetServices().Find<platform::FrameCapture>();
+        return (frameWriter ? frameWriter->GetWrittenCount() : 0) + files.GetWrittenCount() +
+               (capture ? capture->GetWrittenCount() : 0);
+    };
     engine.SetScene(std::move(loaded.scene));
 
     platform::Window window;
@@ -253,7 +280,6 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     // With a window, --frames 0 runs until the window closes.
     const bool untilClosed = o.window && o.frames == 0;
-    int status = 0;
     int ranFrames = 0;
     for (int frame = 1; untilClosed || frame <= o.frames; ++frame) {
         if (StopSignals::Received() != 0) {
@@ -272,35 +298,41 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             const float elapsed = window.Pace(engine.GetTime().GetTargetFrameRate());
             engine.GetTime().SetFrameDelta(std::clamp(elapsed, 0.001f, 0.25f));
         }
-        if (o.saveFrames) {
+        if (frameWriter) {
             const fs::path file = outDir / "frames" / ("frame_" + platform::FormatPadded(frame, 5) + ".png");
-            if (std::string e = platform::PngFile::Write(file.string(), engine.GetFrameImage()); !e.empty()) {
-                err << e << "\n";
-                status = 1;
+            frameWriter->Submit(std::make_shared<const platform::Image>(engine.GetFrameImage()), file.string(), 1);
+            frameWriter->DeliverFailures();
+            if (reportFrameFailures()) {
                 break;
             }
         }
-        if (o.progress && !untilClosed) {
-            err << "\rframe " << frame << "/" << o.frames << std::flush;
-        }
+        console.Progress({frame, untilClosed ? 0 : o.frames, engine.GetTime().GetTime(), filesWritten()});
     }
-    if (o.progress) {
-        err << "\n";
+    if (frameWriter) {
+        frameWriter->Flush();
+        reportFrameFailures();
     }
+    console.EndProgress();
     const int signal = StopSignals::Received();
     if (signal != 0) {
         err << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " received: stopped after frame " << ranFrames << "\n";
     }
     engine.Shutdown();
+    int ownFiles = 0;  // the final frame and the dump
     if (status == 0 && engine.GetFrameImage().IsEmpty()) {
-        out << "no frame was rendered; no final frame written\n";
+        if (!o.quiet) {
+            out << "no frame was rendered; no final frame written\n";
+        }
     } else if (status == 0) {
         const fs::path finalFile = outDir / "final.png";
         if (std::string e = platform::PngFile::Write(finalFile.string(), engine.GetFrameImage()); !e.empty()) {
             err << e << "\n";
             status = 1;
         } else {
-            out << "wrote " << finalFile.string() << "\n";
+            ++ownFiles;
+            if (!o.quiet) {
+                out << "wrote " << finalFile.string() << "\n";
+            }
         }
     }
     if (!o.dumpFile.empty()) {
@@ -308,7 +340,15 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (std::string e = platform::AtomicFile::WriteText(o.dumpFile, text, {.durable = true}); !e.empty()) {
             err << e << "\n";
             status = 1;
+        } else {
+            ++ownFiles;
         }
+    }
+    const int errorLines = console.GetErrors();
+    if (!o.quiet) {
+        out << Console::Summary(ranFrames, engine.GetTime().GetTime(), console.GetElapsed(), filesWritten() + ownFiles,
+                                console.GetWarnings() + loadWarnings, errorLines)
+            << "\n";
     }
     if (o.strict && errorLines > 0) {
         err << errorLines << (errorLines == 1 ? " error line was" : " error lines were") << " logged (--strict)\n";

@@ -103,7 +103,9 @@ std::string Files::WriteText(const std::string& relative, const std::string& tex
             return path + ": " + e;
         }
     }
-    return AtomicFile::WriteText(path, text, AtomicFileOptions{.durable = true, .refuseLinkedFolder = true});
+    std::string e = AtomicFile::WriteText(path, text, AtomicFileOptions{.durable = true, .refuseLinkedFolder = true});
+    *written_ += e.empty() ? 1 : 0;
+    return e;
 }
 
 } // namespace platform
