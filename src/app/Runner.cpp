@@ -238,8 +238,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // makes it: encoding them on the game thread made a demo run four times slower. A failed file ends
     // the run once the writer reports it.
     int status = 0;
+    std::vector<std::string> frameFailures;  // before the writer, whose destructor may still report
     std::unique_ptr<platform::CaptureWriter> frameWriter;
-    std::vector<std::string> frameFailures;
     if (o.saveFrames) {
         // Refuses a link planted in place of the folder, as the capture folders do.
         if (std::string e = platform::Files(o.outDir).CreateFolder("frames"); !e.empty()) {
