@@ -5,7 +5,7 @@
 # and the final state (dump.json). Extra arguments go to `shmup run` (for example --window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target shmup
 rm -rf out/demo

@@ -13,7 +13,7 @@ if [ ${#harnesses[@]} -eq 0 ]; then
   harnesses=(Scene InputScript Wav Ogg Png KeyValueStore BulletPattern)
 fi
 
-bash scripts/install-deps.sh --fuzz
+bash scripts/install-deps.sh run --fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
 

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
-# With --fuzz, also clang and libFuzzer for the fuzz preset (scripts/fuzz.sh).
+# Installs the Debian packages that are missing. Usage: scripts/install-deps.sh [run|test]
+#   run   what building and running the game needs (scripts/demo.sh)
+#   test  that and what the tests and benchmarks need (scripts/test.sh): the test frameworks, the
+#         reference bullet library, Node with npm (the scene-schema check), Xvfb and xdotool (the window test)
+#   With --fuzz after the set, also clang and libFuzzer for the fuzz preset (scripts/fuzz.sh).
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+set_name="${1:-test}"
+run_packages=(
+  build-essential cmake ninja-build pkg-config
   libbox2d-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libpugixml-dev libvorbis-dev
-  libbulletml-dev
-  nodejs xvfb xauth xdotool python3
 )
-if [ "${1:-}" = "--fuzz" ]; then
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libbulletml-dev
+  nodejs xvfb xauth xdotool python3 git
+)
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+if [ "${2:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev llvm-14)
 fi
 
@@ -21,6 +32,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# Debian's nodejs comes without npm; other builds of Node bring their own, which Debian's npm would clash with.
+if [ "$set_name" = test ] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

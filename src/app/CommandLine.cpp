@@ -6,7 +6,9 @@
 #include <ostream>
 #include <regex>
 
+#include "app/Console.h"
 #include "app/Runner.h"
+#include "app/Schema.h"
 
 #ifndef SHMUP_VERSION
 #define SHMUP_VERSION "unknown"
@@ -80,6 +82,15 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         ->needs(windowOpt);
     runCmd->add_flag("--watch", run.watch, "Window: reload the scene whenever one of its files changes")->needs(windowOpt);
     runCmd->add_flag("--strict", run.strict, "Exit with status 1 when any error line was logged during the run");
+    runCmd->add_flag("--quiet", run.quiet, "Only errors on the terminal: no progress, no summary");
+    std::string logLevel;
+    auto* logLevelOpt =
+        runCmd
+            ->add_option("--log-level", logLevel,
+                         "Log lines shown on the terminal from this level up: error, warning or info (every line; "
+                         "the capture tool's per-frame lines too). The log in --dump keeps every line")
+            ->check(CLI::IsMember({"error", "warning", "info"}))
+            ->default_str("warning (error with --quiet)");
 
     std::string checkScene;
     auto* checkCmd = cli.add_subcommand("check", "Validate a scene without running it");
@@ -89,13 +100,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     auto* listCmd = cli.add_subcommand("list-types", "List every component and action type with its fields");
     listCmd->add_option("type", list.type, "Only this type");
     listCmd->add_flag("--json", list.json, "Machine-readable output");
+    auto* schemaCmd = cli.add_subcommand("schema", "Print the JSON Schema of scene files (for editors)");
     bool listFlag = false;
     cli.add_flag("--list-types", listFlag, "Same as list-types");
 
     try {
         cli.parse(argc, argv);
-        if (!*runCmd && !*checkCmd && !*listCmd && !listFlag) {
-            throw CLI::RequiredError("A command (run, check or list-types)");
+        if (!*runCmd && !*checkCmd && !*listCmd && !*schemaCmd && !listFlag) {
+            throw CLI::RequiredError("A command (run, check, list-types or schema)");
         }
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e, out, err);
@@ -114,10 +126,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
             run.frames = 0;
         }
         run.progress = terminal;
+        run.logLevel = run.quiet ? platform::LogLevel::Error : platform::LogLevel::Warning;
+        if (logLevelOpt->count() > 0 && !Console::ParseLevel(logLevel, run.logLevel)) {
+            return 2;  // not reached: the option's check refuses other names
+        }
         return RunScene(run, out, err);
     }
     if (*checkCmd) {
         return CheckScene(checkScene, out, err);
+    }
+    if (*schemaCmd) {
+        return PrintSchema(out);
     }
     return ListTypes(list, out, err);
 }

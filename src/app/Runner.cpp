@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "app/AllTypes.h"
+#include "app/Console.h"
 #include "app/StopSignals.h"
 #include "app/WindowControls.h"
 #include "platform/audio/MusicPlayer.h"
@@ -16,6 +17,8 @@
 #include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
 #include "platform/render/CameraRenderPass.h"
+#include "platform/render/CaptureWriter.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/PngFile.h"
 #include "platform/runtime/Display.h"
 #include "platform/runtime/Engine.h"
@@ -218,11 +221,8 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(o.dt);
-    int errorLines = 0;
-    engine.GetLog().SetSink([&err, &errorLines](const platform::LogLine& line) {
-        errorLines += line.level == platform::LogLevel::Error;
-        err << platform::Log::LevelName(line.level) << ": " << line.text << "\n";
-    });
+    Console console(err, {.level = o.logLevel, .progress = o.progress && !o.quiet});
+    engine.GetLog().SetSink([&console](const platform::LogLine& line) { console.Show(line); });
     engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
     platform::KeyValueStore::Of(engine.GetServices());  // read at start, so a damaged settings file is reported up front
     platform::SceneLoader::InstallSceneFactory(engine, registry);
@@ -267,18 +267,41 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!EnsureFolder(outDir, err)) {
         return 1;
     }
+    // Frames are encoded on worker threads while the game goes on, in libpng's form as PngFile::Write
+    // makes it: encoding them on the game thread made a demo run four times slower. A failed file ends
+    // the run once the writer reports it.
+    int status = 0;
+    std::vector<std::string> frameFailures;  // before the writer, whose destructor may still report
+    std::unique_ptr<platform::CaptureWriter> frameWriter;
     if (o.saveFrames) {
         // Refuses a link planted in place of the folder, as the capture folders do.
         if (platform::Status s = platform::Files(o.outDir).CreateFolder("frames"); !s) {
             err << s.GetMessage() << "\n";
             return 1;
         }
+        frameWriter = std::make_unique<platform::CaptureWriter>(
+            [&frameFailures](const std::string& failure) { frameFailures.push_back(failure); },
+            platform::CaptureWriterOptions{.threads = o.frameWriterThreads, .wholeFileEncoder = true});
     }
+    const auto reportFrameFailures = [&frameFailures, &err, &status] {
+        const bool failed = !frameFailures.empty();
+        for (const std::string& f : frameFailures) {
+            err << f << "\n";
+            status = 1;
+        }
+        frameFailures.clear();
+        return failed;
+    };
+    platform::Files& files = platform::Files::Of(engine.GetServices());
+    const auto filesWritten = [&] {
+        const auto* capture = engine.GetServices().Find<platform::FrameCapture>();
+        return (frameWriter ? frameWriter->GetWrittenCount() : 0) + files.GetWrittenCount() +
+               (capture ? capture->GetWrittenCount() : 0);
+    };
     engine.SetScene(std::move(loaded.scene));
 
     // With a window, --frames 0 runs until the window closes.
     const bool untilClosed = o.window && o.frames == 0;
-    int status = 0;
     int ranFrames = 0;
     for (int frame = 1; untilClosed || frame <= o.frames; ++frame) {
         if (StopSignals::Received() != 0) {
@@ -297,35 +320,41 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             const float elapsed = window.Pace();
             engine.GetTime().SetFrameDelta(std::clamp(elapsed, 0.001f, 0.25f));
         }
-        if (o.saveFrames) {
+        if (frameWriter) {
             const fs::path file = outDir / "frames" / ("frame_" + platform::FormatPadded(frame, 5) + ".png");
-            if (platform::Status s = platform::PngFile::Write(file.string(), engine.GetFrameImage()); !s) {
-                err << s.GetMessage() << "\n";
-                status = 1;
+            frameWriter->Submit(std::make_shared<const platform::Image>(engine.GetFrameImage()), file.string(), 1);
+            frameWriter->DeliverFailures();
+            if (reportFrameFailures()) {
                 break;
             }
         }
-        if (o.progress && !untilClosed) {
-            err << "\rframe " << frame << "/" << o.frames << std::flush;
-        }
+        console.Progress({frame, untilClosed ? 0 : o.frames, engine.GetTime().GetTime(), filesWritten()});
     }
-    if (o.progress) {
-        err << "\n";
+    if (frameWriter) {
+        frameWriter->Flush();
+        reportFrameFailures();
     }
+    console.EndProgress();
     const int signal = StopSignals::Received();
     if (signal != 0) {
         err << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " received: stopped after frame " << ranFrames << "\n";
     }
     engine.Shutdown();
+    int ownFiles = 0;  // the final frame and the dump
     if (status == 0 && engine.GetFrameImage().IsEmpty()) {
-        out << "no frame was rendered; no final frame written\n";
+        if (!o.quiet) {
+            out << "no frame was rendered; no final frame written\n";
+        }
     } else if (status == 0) {
         const fs::path finalFile = outDir / "final.png";
         if (platform::Status s = platform::PngFile::Write(finalFile.string(), engine.GetFrameImage()); !s) {
             err << s.GetMessage() << "\n";
             status = 1;
         } else {
-            out << "wrote " << finalFile.string() << "\n";
+            ++ownFiles;
+            if (!o.quiet) {
+                out << "wrote " << finalFile.string() << "\n";
+            }
         }
     }
     if (!o.dumpFile.empty()) {
@@ -345,7 +374,15 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (!e.empty()) {
             err << e << "\n";
             status = 1;
+        } else {
+            ++ownFiles;
         }
+    }
+    const int errorLines = console.GetErrors();
+    if (!o.quiet) {
+        out << Console::Summary(ranFrames, engine.GetTime().GetTime(), console.GetElapsed(), filesWritten() + ownFiles,
+                                console.GetWarnings(), errorLines)
+            << "\n";
     }
     if (o.strict && errorLines > 0) {
         err << errorLines << (errorLines == 1 ? " error line was" : " error lines were") << " logged (--strict)\n";

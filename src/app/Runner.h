@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/base/Result.h"
+#include "platform/runtime/Log.h"
 
 namespace app {
 
@@ -20,7 +21,14 @@ struct RunOptions {
     std::string inputFile;   ///< scripted key presses by frame (empty: none); format in InputScript.h
     bool saveFrames = false; ///< also write every frame under OUT/frames/
     bool window = false;     ///< show the frames in a window; frames 0 then means until it closes
-    bool progress = false;   ///< show progress on the terminal
+    bool progress = false;   ///< a terminal: redraw a progress line on long runs
+    bool quiet = false;      ///< no progress line, and nothing on `out` (the summary and "wrote" lines)
+    /// The lowest level of engine log lines shown on `err` (the log and dumps keep every line). The
+    /// command line's default is Warning; --quiet makes it Error.
+    platform::LogLevel logLevel = platform::LogLevel::Info;
+    /// Threads that encode --save-frames files: 0 one per hardware thread, below 0 none (each file is
+    /// written on the game thread before the next frame starts).
+    int32_t frameWriterThreads = 0;
     bool strict = false;     ///< exit 1 when any error line was logged during the run (for CI)
     int scale = 0;           ///< window: whole factor the frame is enlarged by (0: the largest that fits)
     bool watch = false;      ///< window: reload the scene whenever one of its files changes

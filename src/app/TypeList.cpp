@@ -1,52 +1,20 @@
 // `shmup list-types`: the registry as text for people and as JSON for tools.
-#include <memory>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AllTypes.h"
 #include "app/Runner.h"
+#include "app/TypeDefaults.h"
 #include "platform/data/Registry.h"
-#include "platform/fsm/Action.h"
 #include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
-#include "platform/runtime/Engine.h"
-#include "platform/scene/Scene.h"
 
 namespace app {
 
 namespace {
 
 using platform::json;
-
-// The defaults are read from a fresh instance (an action after its reset, a component as constructed), so
-// the listing cannot drift from the code.
-class Defaults {
-public:
-    Defaults() : scene_(std::make_unique<platform::Scene>(engine_, "list-types")) {}
-
-    json Of(const platform::TypeInfo& t) {
-        json values = json::object();
-        std::unique_ptr<platform::Action> action;
-        const void* typed = nullptr;
-        if (t.kind == platform::TypeKind::Action) {
-            action = t.createAction();
-            typed = t.asAction(*action);
-        } else {
-            platform::SceneObject* o = scene_->CreateObject(t.name);
-            o->SetActive(false);  // construction only: no OnEnable side effects
-            typed = t.addComponent(*o);
-        }
-        for (const auto& f : t.fields) {
-            values[f.name] = f.dump(typed);
-        }
-        return values;
-    }
-
-private:
-    platform::Engine engine_;
-    std::unique_ptr<platform::Scene> scene_;
-};
 
 // A default as a scene file would write it, floats in their shortest form ("1", not "1.0").
 std::string ValueText(const json& v) {
@@ -138,7 +106,7 @@ int ListTypes(const ListTypesOptions& o, std::ostream& out, std::ostream& err) {
         err << "list-types: unknown type \"" << o.type << "\"" << platform::DidYouMean(o.type, names) << "\n";
         return 2;
     }
-    Defaults defaults;
+    TypeDefaults defaults;
     if (o.json) {
         json all = json::array();
         for (const platform::TypeInfo* t : types) {

@@ -2,58 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "../support/DocScenes.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 #include "platform/render/PngFile.h"
 
+using testsupport::DocScene;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Example {
-    std::string page;
-    int line = 0;
-    std::string text;
-};
-
-// ```json blocks whose content is a whole scene file: one JSON object with "objects".
-std::vector<Example> SceneExamples() {
-    std::vector<Example> examples;
-    for (const auto& entry : fs::directory_iterator(fs::path(SHMUP_SOURCE_DIR) / "docs")) {
-        if (entry.path().extension() != ".md") {
-            continue;
-        }
-        std::ifstream in(entry.path());
-        std::string line;
-        int number = 0;
-        Example current;
-        bool inside = false;
-        while (std::getline(in, line)) {
-            ++number;
-            if (!inside && line == "```json") {
-                inside = true;
-                current = {entry.path().filename().string(), number + 1, {}};
-            } else if (inside && line == "```") {
-                inside = false;
-                const auto j = nlohmann::json::parse(current.text, nullptr, false, true);
-                if (j.is_object() && j.contains("objects")) {
-                    examples.push_back(current);
-                }
-            } else if (inside) {
-                current.text += line + "\n";
-            }
-        }
-    }
-    return examples;
-}
 
 // The example's images exist as small placeholders, so that only the scene itself is checked.
 void WritePlaceholderImages(const nlohmann::json& j, const fs::path& folder) {
@@ -73,9 +36,9 @@ void WritePlaceholderImages(const nlohmann::json& j, const fs::path& folder) {
 } // namespace
 
 TEST(DocExamples, EveryCompleteSceneInTheDocsPassesCheck) {
-    const std::vector<Example> examples = SceneExamples();
+    const std::vector<DocScene> examples = testsupport::DocScenes(fs::path(SHMUP_SOURCE_DIR) / "docs");
     std::set<std::string> pages;
-    for (const Example& e : examples) {
+    for (const DocScene& e : examples) {
         SCOPED_TRACE("docs/" + e.page + ":" + std::to_string(e.line));
         pages.insert(e.page);
         TempDir dir;

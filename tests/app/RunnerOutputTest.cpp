@@ -90,7 +90,7 @@ TEST_P(RunnerSignal, StopsTheRecordingWritesEverythingAndExitsWithTheSignalsStat
     const std::string settings = "SHMUP_SETTINGS_DIR=" + (dir / "settings");
 
     std::vector<std::string> args = {SHMUP_BINARY_DIR "/shmup", "run",  scene, "--frames", "100000000", "--input",
-                                     input, "--out", out.string(), "--dump", dir / "dump.json"};
+                                     input, "--out", out.string(), "--dump", dir / "dump.json", "--log-level", "info"};
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -153,6 +153,8 @@ struct EndCase {
     const char* name;
     bool blockAFrameFile; ///< a folder where frames/frame_00004.png should go ends the run there
     int status;
+    int frameWriterThreads = -1; ///< none: the run ends right after the frame whose file failed
+    const char* frames = nullptr; ///< the recording's length, when the case fixes it
 };
 
 class RunnerEndsWhileRecording : public ::testing::TestWithParam<EndCase> {};
@@ -167,6 +169,7 @@ TEST_P(RunnerEndsWhileRecording, StopsTheRecordingAsItsKeyWould) {
     o.frames = 6;
     o.outDir = dir / "out";
     o.saveFrames = c.blockAFrameFile;
+    o.frameWriterThreads = c.frameWriterThreads;
     if (c.blockAFrameFile) {
         fs::create_directories(dir / "out/frames/frame_00004.png");
     }
@@ -174,13 +177,21 @@ TEST_P(RunnerEndsWhileRecording, StopsTheRecordingAsItsKeyWould) {
     EXPECT_EQ(app::RunScene(o, out, err), c.status) << err.str();
     unsetenv("SHMUP_SETTINGS_DIR");
     ExpectCompleteRecording(dir / "out", err.str(), dir / "settings");
-    EXPECT_NE(err.str().find(c.blockAFrameFile ? "Recording finished - 3 frames" : "Recording finished - 5 frames"),
-              std::string::npos)
-        << err.str();
+    if (c.frames) {
+        EXPECT_NE(err.str().find(std::string("Recording finished - ") + c.frames + " frames"), std::string::npos)
+            << err.str();
+    }
+    if (c.blockAFrameFile) {
+        EXPECT_NE(err.str().find(dir / "out/frames/frame_00004.png: "), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(dir / "out/final.png"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, RunnerEndsWhileRecording,
-                         ::testing::Values(EndCase{"FramesRunOut", false, 0}, EndCase{"FrameWriteFails", true, 1}),
+                         ::testing::Values(EndCase{"FramesRunOut", false, 0, -1, "5"},
+                                           EndCase{"FrameWriteFails", true, 1, -1, "3"},
+                                           // Reported by a worker a frame or more later: the run still ends.
+                                           EndCase{"FrameWriteFailsOnAWorker", true, 1, 2}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(RunnerOutput, AFramesFolderThatIsALinkIsRefusedWithOneLine) {

@@ -9,7 +9,7 @@ unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 # The X and D-Bus libraries that SDL loads keep a few allocations until exit (some in libraries already
 # unloaded, so they cannot be suppressed by name); the headless tests keep the leak check for our code.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$shmup" run "$scene" --window --out "$out" >"$out.stdout" 2>"$out.stderr" &
+"$shmup" run "$scene" --window --log-level info --out "$out" >"$out.stdout" 2>"$out.stderr" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 wid=$(timeout 20 xdotool search --sync --name "^shmup - " | head -n 1)

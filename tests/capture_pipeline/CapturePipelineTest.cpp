@@ -284,3 +284,47 @@ TEST(CaptureWriter, KeepsTheQueueBoundedAndWritesEveryFile) {
     EXPECT_EQ(failures, (std::vector<std::string>{dir / "empty.png: cannot encode an empty image",
                                                   dir / "missing/folder/x.png: No such file or directory"}));
 }
+
+struct WholeFileCase {
+    const char* name;
+    int32_t threads;  ///< below 0: none, each Submit writes before it returns
+};
+
+class CaptureWriterWholeFile : public ::testing::TestWithParam<WholeFileCase> {};
+
+TEST_P(CaptureWriterWholeFile, WritesTheBytesOfPngFileWriteAndCountsTheFiles) {
+    TempDir dir;
+    Image source(37, 21, {0, 0, 0, 255});
+    for (int32_t y = 0; y < 21; ++y) {
+        for (int32_t x = 0; x < 37; ++x) {
+            source.At(x, y) = {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 12), 90, static_cast<uint8_t>(200 + x)};
+        }
+    }
+    ASSERT_EQ(PngFile::Write(dir / "reference.png", source).GetMessage(), "");
+    std::vector<std::string> failures;
+    auto frame = std::make_shared<const Image>(source);
+    CaptureWriter writer([&](const std::string& f) { failures.push_back(f); },
+                         CaptureWriterOptions{.threads = GetParam().threads, .wholeFileEncoder = true});
+    writer.Submit(frame, dir / "a.png", 1);
+    if (GetParam().threads < 0) {
+        EXPECT_EQ(writer.GetThreadCount(), 0);
+        EXPECT_TRUE(fs::exists(dir / "a.png"));  // written on this thread, before Submit returned
+    }
+    writer.Submit(frame, dir / "b.png", 1);
+    writer.Submit(frame, dir / "c.png", 2);  // whole files are written at the frame's own size only
+    writer.Flush();
+    EXPECT_EQ(failures, std::vector<std::string>{dir / "c.png: the whole-file encoder writes frames at their own size"});
+    EXPECT_EQ(writer.GetWrittenCount(), 2);
+    std::ifstream ref(dir / "reference.png", std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(ref)), {});
+    for (const char* name : {"a.png", "b.png"}) {
+        std::ifstream in(dir / name, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), expected) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, CaptureWriterWholeFile,
+                         ::testing::Values(WholeFileCase{"OnTheCallersThread", -1}, WholeFileCase{"OnWorkers", 2}),
+                         [](const ::testing::TestParamInfo<WholeFileCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -25,6 +25,16 @@ bool ReadFrameIndex(const json& j, int32_t& out, LoadContext& ctx, const std::st
 
 } // namespace
 
+json FieldTraits<std::shared_ptr<IntroLoopMusic>>::Schema() {
+    const json frame = {{"type", "integer"}, {"minimum", 0}, {"maximum", 2147483647}};
+    return {{"anyOf", json::array({{{"type", "null"}},
+                                   {{"type", "string"}},
+                                   {{"type", "object"},
+                                    {"properties", {{"file", {{"type", "string"}}}, {"loopStart", frame}, {"loopEnd", frame}}},
+                                    {"required", {"file"}},
+                                    {"additionalProperties", false}}})}};
+}
+
 void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shared_ptr<IntroLoopMusic>& out,
                                                         LoadContext& ctx, const std::string& p) {
     if (j.is_null()) {

@@ -14,6 +14,7 @@ namespace platform {
 template <>
 struct FieldTraits<std::shared_ptr<IntroLoopMusic>> {
     static std::string TypeName() { return "music (audio file path or {file, loopStart, loopEnd})"; }
+    static json Schema();
     static void Load(const json& j, std::shared_ptr<IntroLoopMusic>& out, LoadContext& ctx, const std::string& p);
     static json Dump(const std::shared_ptr<IntroLoopMusic>& m);
 };

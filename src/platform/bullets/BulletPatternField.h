@@ -11,6 +11,7 @@ namespace platform {
 
 template <> struct FieldTraits<std::shared_ptr<const BulletPattern>> {
     static std::string TypeName() { return "bullet pattern (BulletML file path)"; }
+    static json Schema() { return OrNullSchema(FieldTraits<std::string>::Schema()); }
     static void Load(const json& j, std::shared_ptr<const BulletPattern>& out, LoadContext& ctx, const std::string& p);
     static json Dump(const std::shared_ptr<const BulletPattern>& v);
 };

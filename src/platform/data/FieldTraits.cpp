@@ -40,6 +40,20 @@ bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std
     return ok;
 }
 
+json NumbersSchema(size_t min, size_t max) {
+    return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", min}, {"maxItems", max}};
+}
+
+json OrNullSchema(json schema) { return {{"anyOf", json::array({std::move(schema), {{"type", "null"}}})}}; }
+
+json TextureSchema() {
+    return {{"anyOf", json::array({{{"type", "string"}},
+                                   {{"type", "object"},
+                                    {"properties", {{"path", {{"type", "string"}}}, {"wrap", {{"enum", {"clamp", "repeat"}}}}}},
+                                    {"required", {"path"}},
+                                    {"additionalProperties", false}}})}};
+}
+
 void FieldTraits<int32_t>::Load(const json& j, int32_t& out, LoadContext& ctx, const std::string& p) {
     if (!j.is_number_integer()) {
         ctx.Error(p, "expected a whole number, got " + DescribeJsonType(j));

@@ -35,10 +35,17 @@ json JsonFloat(float v);
 bool ReadFloat(const json& j, float& out, LoadContext& ctx, const std::string& pointer);
 /// Reads an array of `n` numbers.
 bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std::string& pointer);
+/// Schema of an array of `min` to `max` numbers.
+json NumbersSchema(size_t min, size_t max);
+/// Schema of what `schema` accepts or null (for fields that can hold none).
+json OrNullSchema(json schema);
+/// Schema of a texture: "path.png" or {"path", "wrap": "clamp" | "repeat"}.
+json TextureSchema();
 
 template <>
 struct FieldTraits<bool> {
     static std::string TypeName() { return "bool"; }
+    static json Schema() { return {{"type", "boolean"}}; }
     static void Load(const json& j, bool& out, LoadContext& ctx, const std::string& p) {
         if (!j.is_boolean()) {
             ctx.Error(p, "expected true or false, got " + DescribeJsonType(j));
@@ -52,6 +59,7 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<int32_t> {
     static std::string TypeName() { return "int"; }
+    static json Schema() { return {{"type", "integer"}, {"minimum", -2147483648LL}, {"maximum", 2147483647}}; }
     static void Load(const json& j, int32_t& out, LoadContext& ctx, const std::string& p);
     static json Dump(int32_t v) { return v; }
 };
@@ -59,6 +67,7 @@ struct FieldTraits<int32_t> {
 template <>
 struct FieldTraits<float> {
     static std::string TypeName() { return "float"; }
+    static json Schema() { return {{"type", "number"}}; }
     static void Load(const json& j, float& out, LoadContext& ctx, const std::string& p) { ReadFloat(j, out, ctx, p); }
     static json Dump(float v) { return JsonFloat(v); }
 };
@@ -66,6 +75,7 @@ struct FieldTraits<float> {
 template <>
 struct FieldTraits<std::string> {
     static std::string TypeName() { return "string"; }
+    static json Schema() { return {{"type", "string"}}; }
     static void Load(const json& j, std::string& out, LoadContext& ctx, const std::string& p) {
         if (!j.is_string()) {
             ctx.Error(p, "expected a string, got " + DescribeJsonType(j));
@@ -79,6 +89,7 @@ struct FieldTraits<std::string> {
 template <>
 struct FieldTraits<Vector2> {
     static std::string TypeName() { return "vector2 [x, y]"; }
+    static json Schema() { return NumbersSchema(2, 2); }
     static void Load(const json& j, Vector2& out, LoadContext& ctx, const std::string& p) {
         float v[2];
         if (ReadFloats(j, v, 2, ctx, p)) out = {v[0], v[1]};
@@ -89,6 +100,7 @@ struct FieldTraits<Vector2> {
 template <>
 struct FieldTraits<Vector3> {
     static std::string TypeName() { return "vector3 [x, y, z]"; }
+    static json Schema() { return NumbersSchema(3, 3); }
     static void Load(const json& j, Vector3& out, LoadContext& ctx, const std::string& p) {
         float v[3];
         if (ReadFloats(j, v, 3, ctx, p)) out = {v[0], v[1], v[2]};
@@ -99,6 +111,7 @@ struct FieldTraits<Vector3> {
 template <>
 struct FieldTraits<Color> {
     static std::string TypeName() { return "color [r, g, b] or [r, g, b, a]"; }
+    static json Schema() { return NumbersSchema(3, 4); }
     static void Load(const json& j, Color& out, LoadContext& ctx, const std::string& p);
     static json Dump(const Color& c) {
         return json::array({JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)});
@@ -108,6 +121,7 @@ struct FieldTraits<Color> {
 template <>
 struct FieldTraits<Rect> {
     static std::string TypeName() { return "rect [x, y, width, height]"; }
+    static json Schema() { return NumbersSchema(4, 4); }
     static void Load(const json& j, Rect& out, LoadContext& ctx, const std::string& p) {
         float v[4];
         if (ReadFloats(j, v, 4, ctx, p)) out = {v[0], v[1], v[2], v[3]};
@@ -156,6 +170,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         return names;
     }
+    static json Schema() {
+        return {{"anyOf", json::array({{{"enum", EnumValues()}}, FieldTraits<int32_t>::Schema()})}};
+    }
     static json Dump(E v) {
         for (const auto& [value, name] : EnumInfo<E>::Values()) {
             if (value == v) {
@@ -170,6 +187,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldTraits<Ref<SceneObject>> {
     static std::string TypeName() { return "scene object (name or path)"; }
+    static json Schema() { return OrNullSchema(FieldTraits<std::string>::Schema()); }
     static void Load(const json& j, Ref<SceneObject>& out, LoadContext& ctx, const std::string& p) {
         if (j.is_null()) {
             out = nullptr;
@@ -193,6 +211,7 @@ struct FieldTraits<Ref<SceneObject>> {
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string TypeName() { return "component (name or path of its object)"; }
+    static json Schema() { return OrNullSchema(FieldTraits<std::string>::Schema()); }
     static void Load(const json& j, Ref<T>& out, LoadContext& ctx, const std::string& p) {
         if (j.is_null()) {
             out = nullptr;
@@ -219,6 +238,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::string TypeName() { return "array of " + FieldTraits<T>::TypeName(); }
+    static json Schema() { return {{"type", "array"}, {"items", FieldTraits<T>::Schema()}}; }
     static void Load(const json& j, std::vector<T>& out, LoadContext& ctx, const std::string& p) {
         if (!j.is_array()) {
             ctx.Error(p, "expected an array, got " + DescribeJsonType(j));

@@ -37,6 +37,7 @@ struct FieldInfo {
     std::string title;      ///< the editor's label when it is not the name (empty: the name)
     std::string unit;       ///< unit of the value where it has one ("seconds", "degrees", "world units", ...)
     std::vector<std::string> enumValues;  ///< names an enumeration field accepts (empty for other kinds)
+    json schema;  ///< JSON Schema of the file form (FieldTraits<M>::Schema()); null when the kind has none
     std::function<void(const json&, void* object, LoadContext&, const std::string& pointer)> load;
     std::function<json(const void* object)> dump;
     /// Set for field types that can be left without a value (action parameters, arrays): true when the
@@ -72,6 +73,7 @@ struct TypeInfo {
 
     /// Optional extra keys of the file form (beyond the fields), read and written by hand.
     std::vector<std::string> customKeys;
+    json customSchema = json::object();  ///< {"key": JSON Schema} for each custom key
     std::function<void(const json& whole, void* object, LoadContext&, const std::string& pointer)> customLoad;
     std::function<void(const void* object, json& out)> customDump;
 
@@ -93,14 +95,24 @@ public:
 
     /// A top-level key of scene files handled by a module (for example "physics2d").
     using SceneSetting = std::function<void(const json&, Scene&, LoadContext&, const std::string& pointer)>;
-    void AddSceneSetting(const std::string& key, SceneSetting handler) { sceneSettings_[key] = std::move(handler); }
+    /// `schema`: the JSON Schema of the key's value, for `shmup schema`.
+    void AddSceneSetting(const std::string& key, SceneSetting handler, json schema = json::object()) {
+        sceneSettings_[key] = std::move(handler);
+        sceneSettingSchemas_[key] = std::move(schema);
+    }
     const std::map<std::string, SceneSetting>& GetSceneSettings() const { return sceneSettings_; }
+    const std::map<std::string, json>& GetSceneSettingSchemas() const { return sceneSettingSchemas_; }
+    /// A schema definition that field schemas refer to as {"$ref": "#/$defs/NAME"} (for example "binding").
+    void AddSchemaDefinition(const std::string& name, json schema) { schemaDefinitions_[name] = std::move(schema); }
+    const std::map<std::string, json>& GetSchemaDefinitions() const { return schemaDefinitions_; }
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, const TypeInfo*> byName_;
     std::map<std::type_index, const TypeInfo*> byType_;
     std::map<std::string, SceneSetting> sceneSettings_;
+    std::map<std::string, json> sceneSettingSchemas_;
+    std::map<std::string, json> schemaDefinitions_;
 };
 
 /// Lists the fields of T once: `Field` for settings, `State` for internal state that dumps show.
@@ -145,6 +157,9 @@ public:
         }
         if constexpr (requires { FieldTraits<M>::EnumValues(); }) {
             f.enumValues = FieldTraits<M>::EnumValues();
+        }
+        if constexpr (requires { FieldTraits<M>::Schema(); }) {
+            f.schema = FieldTraits<M>::Schema();
         }
         f.section = std::exchange(pendingSection_, {});
         info_->fields.push_back(std::move(f));
@@ -196,6 +211,9 @@ public:
             };
         }
         f.dump = [get](const void* obj) { return FieldTraits<M>::Dump(get(*static_cast<const T*>(obj))); };
+        if constexpr (requires { FieldTraits<M>::Schema(); }) {
+            f.schema = FieldTraits<M>::Schema();
+        }
         info_->fields.push_back(std::move(f));
         return *this;
     }

@@ -228,7 +228,8 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
     } dropSceneFirst{scene};
     const auto& moduleSettings = registry.GetSceneSettings();
     for (const auto& [key, value] : root.items()) {
-        if (key == "objects" || key == "display" || key == "time" || key == "name") {
+        // "$schema" names the file's JSON Schema for editors (`shmup schema`).
+        if (key == "objects" || key == "display" || key == "time" || key == "name" || key == "$schema") {
             continue;
         }
         auto it = moduleSettings.find(key);
@@ -260,6 +261,44 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
     ctx.Commit();
     result.scene = std::move(scene);
     return result;
+}
+
+json SceneLoader::CoreSchema() {
+    const json vector3 = FieldTraits<Vector3>::Schema();
+    const json size = {{"type", "integer"}, {"minimum", 0}, {"maximum", 2147483647}};
+    json object = {
+        {"type", "object"},
+        {"properties",
+         {{"name", {{"type", "string"}, {"description", "The object's name; references use it, or its path."}}},
+          {"tag", {{"type", "string"}, {"default", "Untagged"}}},
+          {"active", {{"type", "boolean"}, {"default", true}, {"description", "The object's own active flag."}}},
+          {"surviveSceneLoads",
+           {{"type", "boolean"}, {"default", false}, {"description", "Kept, with its children, when another scene is loaded."}}},
+          {"position", vector3},
+          {"rotation", {{"description", "Euler angles in degrees (z, then x, then y)."}, {"allOf", {vector3}}}},
+          {"scale", vector3},
+          {"components", {{"type", "array"}, {"items", {{"$ref", "#/$defs/component"}}}}},
+          {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}}},
+        {"required", {"name"}},
+        {"additionalProperties", false}};
+    json properties = {
+        {"$schema", {{"type", "string"}, {"description", "The JSON Schema of this file, for editors; ignored."}}},
+        {"name", {{"type", "string"}, {"description", "Ignored; the scene's name is its file name."}}},
+        {"display",
+         {{"description", "Screen size in pixels."},
+          {"type", "object"},
+          {"properties", {{"width", size}, {"height", size}}},
+          {"additionalProperties", false}}},
+        {"time",
+         {{"type", "object"},
+          {"properties",
+           {{"fixedStep", {{"type", "number"}, {"exclusiveMinimum", 0}, {"default", 0.02}, {"description", "Seconds."}}},
+            {"timeScale", {{"type", "number"}, {"minimum", 0}, {"default", 1}}},
+            {"targetFrameRate", {{"allOf", {FieldTraits<int32_t>::Schema()}}, {"default", -1},
+                                 {"description", "Frames per second; -1 leaves frames unpaced."}}}}},
+          {"additionalProperties", false}}},
+        {"objects", {{"description", "The scene's root objects."}, {"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}};
+    return {{"properties", std::move(properties)}, {"$defs", {{"object", std::move(object)}}}};
 }
 
 SceneLoadResult SceneLoader::Load(Engine& engine, const Registry& registry, const std::string& path) {

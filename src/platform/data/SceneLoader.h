@@ -30,6 +30,9 @@ public:
     /// Reads scene text; asset paths resolve inside `folder`; messages name `fileForMessages`.
     static SceneLoadResult LoadText(Engine& engine, const Registry& registry, const std::string& text,
                                     const std::string& fileForMessages, const std::string& folder);
+    /// JSON Schema of the keys the loader reads itself: {"properties": {top-level key: schema}, "$defs":
+    /// {"object": schema}}. Objects refer to components as {"$ref": "#/$defs/component"}.
+    static json CoreSchema();
     /// Installs a scene factory on the engine that loads files with this registry and logs problems (errors
     /// as error lines, warnings as warning lines).
     static void InstallSceneFactory(Engine& engine, const Registry& registry);

@@ -60,6 +60,16 @@ bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std
     return true;
 }
 
+json ParameterSchema(json constant) {
+    json forms = json::array();
+    if (!constant.is_null()) {
+        forms.push_back(std::move(constant));
+    }
+    forms.push_back({{"$ref", "#/$defs/binding"}});
+    forms.push_back({{"type", "null"}});
+    return {{"anyOf", std::move(forms)}};
+}
+
 json DumpBinding(const Parameter& param) {
     if (!param.IsBound()) {
         return nullptr;

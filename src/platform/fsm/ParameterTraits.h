@@ -23,6 +23,9 @@ using AcceptsKind = bool (*)(VariableKind);
 bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std::string& kindText, LoadContext& ctx,
                  const std::string& pointer);
 json DumpBinding(const Parameter& param);
+/// Schema of a parameter: `constant` (a value of the parameter's type; null for a variable parameter, which
+/// takes no constant), or a binding, or null (none).
+json ParameterSchema(json constant);
 std::string KindsText(AcceptsKind accepts);
 
 } // namespace fsmdetail
@@ -33,6 +36,7 @@ inline constexpr const char* kEventTypeName = "event (name or null)";
 template <class T>
 struct FieldTraits<ValueParameter<T>> {
     static std::string TypeName() { return FieldTraits<T>::TypeName() + " parameter"; }
+    static json Schema() { return fsmdetail::ParameterSchema(FieldTraits<T>::Schema()); }
     static void Load(const json& j, ValueParameter<T>& out, LoadContext& ctx, const std::string& p) {
         if (j.is_null()) {
             out.SetNone();
@@ -66,6 +70,7 @@ struct FieldTraits<ValueParameter<T>> {
 template <class T>
 struct FieldTraits<VariableParameter<T>> {
     static std::string TypeName() { return FieldTraits<T>::TypeName() + " variable ({\"var\": name})"; }
+    static json Schema() { return fsmdetail::ParameterSchema(nullptr); }
     static void Load(const json& j, VariableParameter<T>& out, LoadContext& ctx, const std::string& p) {
         if (j.is_null()) {
             out.SetNone();
@@ -98,6 +103,7 @@ struct FieldTraits<ReferenceParameter<T>> {
     static std::string TypeName() {
         return std::is_same_v<T, Object> ? "object parameter (name or path)" : "scene object parameter (name or path)";
     }
+    static json Schema() { return fsmdetail::ParameterSchema(FieldTraits<std::string>::Schema()); }
     static void Load(const json& j, ReferenceParameter<T>& out, LoadContext& ctx, const std::string& p) {
         fsmdetail::LoadReference(j, out, &ReferenceParameter<T>::Accepts, [&out](SceneObject* o) { out.SetConstant(o); },
                                  ctx, p);
@@ -109,6 +115,7 @@ struct FieldTraits<ReferenceParameter<T>> {
 template <>
 struct FieldTraits<OwnerOrObject> {
     static std::string TypeName() { return "owner or object (\"owner\", a name or path, or null)"; }
+    static json Schema() { return fsmdetail::ParameterSchema(FieldTraits<std::string>::Schema()); }
     static void Load(const json& j, OwnerOrObject& out, LoadContext& ctx, const std::string& p);
     static json Dump(const OwnerOrObject& v);
     static bool IsUnset(const OwnerOrObject& v) { return v.IsNone(); }
@@ -117,6 +124,7 @@ struct FieldTraits<OwnerOrObject> {
 template <>
 struct FieldTraits<EventParameter> {
     static std::string TypeName() { return kEventTypeName; }
+    static json Schema() { return OrNullSchema(FieldTraits<std::string>::Schema()); }
     static void Load(const json& j, EventParameter& out, LoadContext& ctx, const std::string& p) {
         if (j.is_null()) {
             out.Clear();

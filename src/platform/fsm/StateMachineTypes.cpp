@@ -249,6 +249,46 @@ void DumpMachine(const StateMachine& machine, json& out) {
     out["log"] = std::move(log);
 }
 
+// The file forms of variables, transitions and bindings, as JSON Schema definitions.
+void AddSchemaDefinitions(Registry& registry) {
+    json kinds = json::array();
+    json byKind = json::array();
+    for (size_t i = 0; i < kVariableKindCount; ++i) {
+        const auto kind = static_cast<VariableKind>(i);
+        kinds.push_back(VariableKindName(kind));
+        byKind.push_back({{"if", {{"properties", {{"type", {{"const", VariableKindName(kind)}}}}}}},
+                          {"then", {{"properties", {{"value", VariableValueSchema(kind)}}}}}});
+    }
+    registry.AddSchemaDefinition(
+        "variables",
+        {{"description", "Variables by name: {\"type\": kind, \"value\": v}; the value has the kind's form."},
+         {"type", "object"},
+         {"propertyNames", {{"minLength", 1}}},
+         {"additionalProperties",
+          {{"type", "object"},
+           {"properties", {{"type", {{"enum", kinds}}}, {"value", json::object()}}},
+           {"required", {"type"}},
+           {"additionalProperties", false},
+           {"allOf", byKind}}}});
+    registry.AddSchemaDefinition("transitions",
+                                 {{"description", "Target state by event: {\"EVENT\": \"State\"}."},
+                                  {"type", "object"},
+                                  {"propertyNames", {{"minLength", 1}}},
+                                  {"additionalProperties", {{"type", "string"}}}});
+    const json name = {{"type", "string"}, {"minLength", 1}};
+    registry.AddSchemaDefinition(
+        "binding",
+        {{"description", "A parameter bound to a variable: the machine's (else a global one), or a global one."},
+         {"oneOf", json::array({{{"type", "object"},
+                                 {"properties", {{"var", name}}},
+                                 {"required", {"var"}},
+                                 {"additionalProperties", false}},
+                                {{"type", "object"},
+                                 {"properties", {{"globalVar", name}}},
+                                 {"required", {"globalVar"}},
+                                 {"additionalProperties", false}}})}});
+}
+
 } // namespace
 
 void RegisterStateMachineTypes(Registry& registry) {
@@ -264,16 +304,34 @@ void RegisterStateMachineTypes(Registry& registry) {
                "Events this machine receives from code or behaviours (so that check knows they can fire).")
                          .Info();
     info.customKeys = {"variables", "states", "globalTransitions"};
+    info.customSchema = {
+        {"variables", {{"$ref", "#/$defs/variables"}}},
+        {"states",
+         {{"description", "The machine's states, each with its ordered actions and its transitions."},
+          {"type", "array"},
+          {"items",
+           {{"type", "object"},
+            {"properties",
+             {{"name", {{"type", "string"}, {"minLength", 1}}},
+              {"actions", {{"type", "array"}, {"items", {{"$ref", "#/$defs/action"}}}}},
+              {"transitions", {{"$ref", "#/$defs/transitions"}}}}},
+            {"required", {"name"}},
+            {"additionalProperties", false}}}}},
+        {"globalTransitions", {{"$ref", "#/$defs/transitions"}}}};
+    AddSchemaDefinitions(registry);
     info.customLoad = [](const json& whole, void* object, LoadContext& ctx, const std::string& p) {
         LoadMachine(whole, *static_cast<StateMachine*>(object), ctx, p);
     };
     info.customDump = [](const void* object, json& out) { DumpMachine(*static_cast<const StateMachine*>(object), out); };
 
     // New globals wait in the load's scopes and join the engine's only when the whole file is accepted.
-    registry.AddSceneSetting("globalVariables", [](const json& j, Scene&, LoadContext& ctx, const std::string& p) {
-        VariableScopes& scopes = VariableScopes::Of(ctx);
-        LoadVariables(j, scopes.GetNewGlobals(), &scopes, ctx, p);
-    });
+    registry.AddSceneSetting(
+        "globalVariables",
+        [](const json& j, Scene&, LoadContext& ctx, const std::string& p) {
+            VariableScopes& scopes = VariableScopes::Of(ctx);
+            LoadVariables(j, scopes.GetNewGlobals(), &scopes, ctx, p);
+        },
+        {{"$ref", "#/$defs/variables"}});
 }
 
 } // namespace platform

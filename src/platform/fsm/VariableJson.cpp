@@ -22,6 +22,7 @@ struct ObjectVariableJson {
             }
         });
     }
+    static json Schema() { return OrNullSchema(FieldTraits<std::string>::Schema()); }
     static json Dump(const Ref<T>& r) {
         Object* o = r.Get();
         if (auto* so = dynamic_cast<SceneObject*>(o)) {
@@ -40,6 +41,10 @@ void LoadVariableValue(const json& j, Variable& v, LoadContext& ctx, const std::
         // In place: object names resolve later, into the variable itself.
         VariableKindTraits<K>::Json::Load(j, std::get<static_cast<size_t>(K)>(v.GetValue()), ctx, p);
     });
+}
+
+json VariableValueSchema(VariableKind kind) {
+    return VisitVariableKind(kind, [](auto k) -> json { return VariableKindTraits<decltype(k)::value>::Json::Schema(); });
 }
 
 json DumpVariableValue(const Variable& v) {

@@ -13,5 +13,7 @@ namespace platform {
 void LoadVariableValue(const json& j, Variable& v, LoadContext& ctx, const std::string& pointer);
 /// The value of `v` in the form of its kind.
 json DumpVariableValue(const Variable& v);
+/// JSON Schema of a value of that kind in files.
+json VariableValueSchema(VariableKind kind);
 
 } // namespace platform

@@ -14,6 +14,14 @@ namespace platform {
 template <>
 struct FieldTraits<Ref<Collider2D>, void> {
     static std::string TypeName() { return "2D collider (object name or path, or {object, type})"; }
+    static json Schema() {
+        return {{"anyOf", json::array({{{"type", "null"}},
+                                       {{"type", "string"}},
+                                       {{"type", "object"},
+                                        {"properties", {{"object", {{"type", "string"}}}, {"type", {{"type", "string"}}}}},
+                                        {"required", {"object"}},
+                                        {"additionalProperties", false}}})}};
+    }
 
     static void Load(const json& j, Ref<Collider2D>& out, LoadContext& ctx, const std::string& p) {
         if (j.is_null()) {

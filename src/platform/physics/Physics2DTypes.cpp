@@ -98,7 +98,14 @@ void CommonColliderFields(TypeBuilder<T>& b) {
 } // namespace
 
 void RegisterPhysics2DTypes(Registry& registry) {
-    registry.AddSceneSetting("physics2d", LoadPhysicsSetting);
+    registry.AddSceneSetting("physics2d", LoadPhysicsSetting,
+                             {{"type", "object"},
+                              {"properties", {{"gravity", {{"description", "World units per second squared."},
+                                                           {"type", "array"},
+                                                           {"items", {{"type", "number"}}},
+                                                           {"minItems", 2},
+                                                           {"maxItems", 2}}}}},
+                              {"additionalProperties", false}});
 
     auto box = ColliderType<BoxCollider2D>(registry, BoxCollider2D::kTypeName,
                                            "A rectangular 2D collider; static unless a Rigidbody2D is on its object "

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/render/PngEncoder.h"
+#include "platform/render/PngFile.h"
 #include "platform/services/AtomicFile.h"
 
 namespace platform {
@@ -23,10 +24,10 @@ struct CaptureWriter::Job {
 CaptureWriter::CaptureWriter(FailureHandler onFailure, Options options)
     : onFailure_(std::move(onFailure)), options_(options) {
     int32_t threads = options_.threads;
-    if (threads <= 0) {
+    if (threads == 0) {
         threads = static_cast<int32_t>(std::thread::hardware_concurrency());
     }
-    threads = std::clamp(threads, 1, 256);
+    threads = threads < 0 ? 0 : std::clamp(threads, 1, 256);
     for (int32_t i = 0; i < threads; ++i) {
         try {
             workers_.emplace_back([this] { WorkerLoop(); });
@@ -120,6 +121,24 @@ void CaptureWriter::WorkerLoop() {
 
 void CaptureWriter::Run(Task task) {
     Job& job = *task.job;
+    if (options_.wholeFileEncoder) {
+        std::string error;
+        try {
+            if (job.scale != 1) {
+                error = job.path + ": the whole-file encoder writes frames at their own size";
+            } else if (auto bytes = PngFile::Encode(*job.frame); !bytes) {
+                error = job.path + ": " + bytes.GetMessage();
+            } else {
+                error = AtomicFile::Write(job.path, bytes->data(), bytes->size(),
+                                          AtomicFileOptions{.durable = false, .refuseLinkedFolder = true})
+                            .GetMessage();
+            }
+        } catch (const std::exception& e) {
+            error = job.path + ": " + e.what();
+        }
+        Complete(job, std::move(error));
+        return;
+    }
     if (task.band < 0) {
         // Plan on the worker (it scans the frame), then put the other bands at the front of the queue so
         // that the workers finish this file before they start on the next.
@@ -195,6 +214,7 @@ void CaptureWriter::Complete(Job& job, std::string error) {
         std::lock_guard lock(mutex_);
         --queued_;
         queuedBytes_ -= job.bytes;
+        written_ += error.empty() ? 1 : 0;
         if (!error.empty()) {
             try {
                 failures_.push_back(std::move(error));

@@ -4,6 +4,7 @@
 /// and memory stays bounded however fast frames arrive. Failures are collected and handed to the owner's
 /// thread, since the engine log is not thread-safe.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +22,14 @@ namespace platform {
 
 /// How a CaptureWriter runs.
 struct CaptureWriterOptions {
-    int32_t threads = 0;       ///< worker threads; 0 or less takes the hardware's thread count
+    int32_t threads = 0;       ///< worker threads; 0 takes the hardware's thread count; below 0: none, Submit
+                               ///< encodes and writes on the caller's thread
     int32_t maxQueued = 0;     ///< files submitted but not yet written, at most; 0 or less takes twice the workers
     size_t maxQueuedBytes = size_t{512} << 20; ///< source pixels held by those files, at most (one file always fits)
     int32_t level = 1;         ///< compression level of the files (see PngEncoderOptions)
+    /// Encode each file whole with PngFile (libpng at its default level, `level` unused) instead of in bands:
+    /// slower per file, but byte for byte the files PngFile::Write makes (the runner's --save-frames form).
+    bool wholeFileEncoder = false;
 };
 
 class CaptureWriter {
@@ -51,6 +56,8 @@ public:
     int32_t GetThreadCount() const { return static_cast<int32_t>(workers_.size()); }
     /// Files submitted and not yet finished.
     int32_t GetQueuedCount() const;
+    /// Files written completely so far.
+    int32_t GetWrittenCount() const { return written_.load(); }
 
 private:
     struct Job;
@@ -74,6 +81,7 @@ private:
     std::vector<std::string> failures_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+    std::atomic<int32_t> written_{0};
 };
 
 } // namespace platform

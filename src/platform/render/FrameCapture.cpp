@@ -104,6 +104,8 @@ void FrameCapture::RunWhenWritten() {
     }
 }
 
+int FrameCapture::GetWrittenCount() const { return writer_->GetWrittenCount(); }
+
 void FrameCapture::Flush() {
     writer_->Flush();
     if (!pending_.empty()) {

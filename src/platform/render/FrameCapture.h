@@ -36,6 +36,8 @@ public:
     /// Runs `done` on this thread once every file requested so far is complete on disk or has failed (and
     /// its failure was logged): at once when no request of the running frame waits, else at its end.
     void WhenWritten(std::function<void()> done);
+    /// Files written completely so far.
+    int GetWrittenCount() const;
 
 private:
     void ServeRequests(const Image& frame);

@@ -256,4 +256,32 @@ json FieldTraits<std::shared_ptr<Material>>::Dump(const std::shared_ptr<Material
     return j;
 }
 
+json FieldTraits<std::shared_ptr<Sprite>>::Schema() {
+    return {{"anyOf", json::array({{{"type", "null"}},
+                                   {{"type", "string"}},
+                                   {{"type", "object"},
+                                    {"properties",
+                                     {{"texture", TextureSchema()},
+                                      {"rect", FieldTraits<Rect>::Schema()},
+                                      {"pivot", FieldTraits<Vector2>::Schema()},
+                                      {"pixelsPerUnit", {{"type", "number"}, {"exclusiveMinimum", 0}}}}},
+                                    {"required", {"texture"}},
+                                    {"additionalProperties", false}}})}};
+}
+
+json FieldTraits<std::shared_ptr<Material>>::Schema() {
+    const json numbers = {{"type", "object"}, {"additionalProperties", {{"type", "number"}}}};
+    const json offsets = {{"type", "object"}, {"additionalProperties", FieldTraits<Vector2>::Schema()}};
+    return {{"anyOf", json::array({{{"type", "null"}},
+                                   {{"type", "string"}},
+                                   {{"type", "object"},
+                                    {"properties",
+                                     {{"shader", {{"type", "string"}}},
+                                      {"texture", TextureSchema()},
+                                      {"color", FieldTraits<Color>::Schema()},
+                                      {"floats", numbers},
+                                      {"offsets", offsets}}},
+                                    {"additionalProperties", false}}})}};
+}
+
 } // namespace platform

@@ -16,6 +16,7 @@ namespace platform {
 template <>
 struct FieldTraits<std::shared_ptr<Sprite>> {
     static std::string TypeName() { return "sprite (texture path or {texture, rect, pivot, pixelsPerUnit})"; }
+    static json Schema();
     static void Load(const json& j, std::shared_ptr<Sprite>& out, LoadContext& ctx, const std::string& p);
     static json Dump(const std::shared_ptr<Sprite>& s);
 };
@@ -25,6 +26,7 @@ struct FieldTraits<std::shared_ptr<Sprite>> {
 template <>
 struct FieldTraits<std::shared_ptr<Material>> {
     static std::string TypeName() { return "material (file path or {shader, texture, color, floats, offsets})"; }
+    static json Schema();
     static void Load(const json& j, std::shared_ptr<Material>& out, LoadContext& ctx, const std::string& p);
     static json Dump(const std::shared_ptr<Material>& m);
 };

@@ -26,6 +26,17 @@ public:
 template <>
 struct FieldTraits<std::shared_ptr<SpriteAnimation>> {
     static std::string TypeName() { return "animation (sprite sheet path or {sheet, tag, pixelsPerUnit})"; }
+    static json Schema() {
+        return {{"anyOf", json::array({{{"type", "null"}},
+                                       {{"type", "string"}},
+                                       {{"type", "object"},
+                                        {"properties",
+                                         {{"sheet", {{"type", "string"}}},
+                                          {"tag", {{"type", "string"}}},
+                                          {"pixelsPerUnit", {{"type", "number"}, {"exclusiveMinimum", 0}}}}},
+                                        {"required", {"sheet"}},
+                                        {"additionalProperties", false}}})}};
+    }
     static void Load(const json& j, std::shared_ptr<SpriteAnimation>& out, LoadContext& ctx, const std::string& p);
     static json Dump(const std::shared_ptr<SpriteAnimation>& a);
 };

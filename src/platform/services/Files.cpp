@@ -106,7 +106,9 @@ Status Files::WriteText(const std::string& relative, const std::string& text) co
             return Status::Error(path + ": " + s.GetMessage());
         }
     }
-    return AtomicFile::WriteText(path, text, AtomicFileOptions{.durable = true, .refuseLinkedFolder = true});
+    Status s = AtomicFile::WriteText(path, text, AtomicFileOptions{.durable = true, .refuseLinkedFolder = true});
+    *written_ += s ? 1 : 0;
+    return s;
 }
 
 } // namespace platform

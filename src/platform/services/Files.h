@@ -4,6 +4,7 @@
 /// under the root are never followed through symbolic links: a link where a folder should be is refused,
 /// so a planted link cannot send the files elsewhere (the root itself may be a link: it is the user's).
 
+#include <memory>
 #include <string>
 
 #include "platform/base/Status.h"
@@ -39,12 +40,15 @@ public:
     /// earlier file atomically and durably (flushed to disk before it replaces the old one). Fails with
     /// "PATH: reason".
     Status WriteText(const std::string& relative, const std::string& text) const;
+    /// Text files written so far, by this instance and its copies.
+    int GetWrittenCount() const { return *written_; }
 
 private:
     /// Walks the folders of `relative` below the root; with `create`, makes the missing ones.
     Status WalkFolders(const std::string& relative, bool create) const;
 
     std::string root_;
+    std::shared_ptr<int> written_ = std::make_shared<int>(0);  ///< shared: callers keep copies
 };
 
 } // namespace platform

@@ -11,6 +11,7 @@ namespace platform {
 template <>
 struct FieldTraits<std::shared_ptr<TextAsset>> {
     static std::string TypeName() { return "text asset (path of a .txt file)"; }
+    static json Schema() { return OrNullSchema(FieldTraits<std::string>::Schema()); }
     static void Load(const json& j, std::shared_ptr<TextAsset>& out, LoadContext& ctx, const std::string& p);
     static json Dump(const std::shared_ptr<TextAsset>& t) { return t ? json(t->path) : json(nullptr); }
 };
