@@ -1,8 +1,6 @@
 // Bullet patterns: any text either loads, and then runs for kTurns turns with every bullet's motion finite,
 // or is refused with "FILE:LINE: problem" lines.
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -92,27 +90,6 @@ private:
     uint32_t random_ = 1;
 };
 
-// Known fault, fix under way: a constant repeat count beyond the 64-bit range is converted to an integer
-// for the load message (undefined behaviour). Such patterns are skipped until the loader clamps it; then
-// remove this.
-bool HasHugeConstantRepeat(const std::string& text) {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) {
-        return false;
-    }
-    struct Zero : platform::BulletRandomSource {
-        float NextRandom() override { return 0.0f; }
-    } zero;
-    for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='times']")) {
-        platform::BulletExpression e;
-        if (platform::BulletExpression::Parse(n.node().child_value()).MoveTo(e).IsOk() && e.IsConstant() &&
-            !(e.Evaluate({}, 0.0f, zero) < 9.0e18f)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool IsLineMessage(const std::string& e) {
     const std::string prefix = "fuzz.xml:";
     size_t i = prefix.size();
@@ -129,9 +106,6 @@ bool IsLineMessage(const std::string& e) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzzsupport::Text(data, size);
-    if (HasHugeConstantRepeat(text)) {
-        return -1;
-    }
     platform::BulletPattern::Result r = platform::BulletPattern::Parse(text, "fuzz.xml");
     if (!r.pattern) {
         if (r.errors.empty()) {

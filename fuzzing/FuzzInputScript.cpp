@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -31,14 +30,7 @@ bool IsLineMessage(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzzsupport::Text(data, size);
     platform::InputScript script;
-    std::string problems;
-    try {
-        problems = script.Parse(text, "fuzz.input", fuzzsupport::Scratch().string()).GetMessage();
-    } catch (const std::out_of_range&) {
-        // Known fault, fix under way: a key name like f99999999999 throws from an unchecked integer
-        // conversion. Skipped until it is reported as a line problem; then remove this catch.
-        return -1;
-    }
+    const std::string problems = script.Parse(text, "fuzz.input", fuzzsupport::Scratch().string()).GetMessage();
     if (!problems.empty()) {
         if (!script.GetCommands().empty()) {
             fuzzsupport::Fail("a refused script kept commands");

@@ -7,28 +7,7 @@
 #include "FuzzSupport.h"
 #include "platform/render/PngFile.h"
 
-namespace {
-
-// Known fault, fix under way: the pixel buffer is sized from the header before any data is read, so a
-// small file declaring a huge image costs a gigabyte. Such inputs are skipped until the reader checks the
-// declared size first; then remove this.
-bool DeclaresHugeImage(const uint8_t* data, size_t size) {
-    if (size < 24) {
-        return false;
-    }
-    auto be32 = [data](size_t at) {
-        return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
-               uint32_t{data[at + 3]};
-    };
-    return uint64_t{be32(16)} * be32(20) > 4096u * 4096u;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (DeclaresHugeImage(data, size)) {
-        return -1;
-    }
     platform::Image image;
     const std::string e =
         platform::PngFile::Decode(fuzzsupport::Bytes(data, size), "fuzz.png").MoveTo(image).GetMessage();

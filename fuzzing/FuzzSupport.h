@@ -17,6 +17,11 @@ namespace fuzzsupport {
 /// and empties it). Settings files go there too ($SHMUP_SETTINGS_DIR), never into the user's own.
 inline const std::filesystem::path& Scratch() {
     static const std::filesystem::path path = [] {
+        // A $TMPDIR that does not exist yet is made, rather than failing every input as a finding.
+        if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) {
+            std::error_code ec;
+            std::filesystem::create_directories(tmp, ec);
+        }
         const auto p = std::filesystem::temp_directory_path() / ("shmup_fuzz_" + std::to_string(getpid()));
         std::filesystem::create_directories(p);
         setenv("SHMUP_SETTINGS_DIR", (p / "settings").c_str(), 1);

@@ -1,5 +1,5 @@
-// WAV reader: any bytes either decode to a clip within the readers' limits, or give one message naming
-// the file.
+// WAV reader: any bytes either decode to a clip within the readers' limits with finite samples, or give one
+// message naming the file.
 
 #include <cmath>
 #include <cstdint>
@@ -24,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           std::to_string(clip.sampleRate) + " Hz");
     }
     for (float s : clip.samples) {
-        // Known fault, fix under way: 64-bit float samples beyond the float range decode as infinities.
-        // Only NaN is a finding until they are clamped; then check std::isfinite(s) && |s| <= 1.
-        if (std::isnan(s)) {
-            fuzzsupport::Fail("a decoded sample is not a number");
+        // Float files may hold samples beyond full scale; only infinities and NaN are faults.
+        if (!std::isfinite(s)) {
+            fuzzsupport::Fail("a decoded sample is not finite");
         }
     }
     return 0;

@@ -78,7 +78,8 @@ std::vector<KnownObject> ObjectsOf(const platform::Scene& scene) {
             k.path = survivingPath;
         }
         for (const auto& c : o->GetComponentList()) {
-            k.types.emplace_back(typeid(*c));
+            const platform::Component& component = *c;
+            k.types.emplace_back(typeid(component));
         }
         objects.push_back(std::move(k));
     }
