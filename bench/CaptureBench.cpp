@@ -1,6 +1,7 @@
-// Capture throughput at 3840 x 2160: a 1920 x 1080 pixel-art frame enlarged twice, as a recording writes it.
-// Baseline: single-threaded libpng at its default settings on the same frame, in the same run. File sizes
-// are reported as counters (bytes per file).
+// Capture throughput at 3840 x 2160: a 1920 x 1080 pixel-art frame enlarged twice, as a recording writes it,
+// and frames the demo level renders (320 x 180) enlarged 12 times, plus a noisy frame enlarged as much.
+// Baselines: single-threaded libpng at its default settings (and at level 1) on the same frames, in the
+// same run. File sizes are reported as counters (bytes per file).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 #include "platform/render/PngEncoder.h"
 #include "platform/render/PngFile.h"
 #include "platform/services/AtomicFile.h"
+
+#include "DemoFrames.h"
 
 using namespace platform;
 
@@ -185,5 +188,123 @@ void BM_RawBytesOneThread(benchmark::State& state) {
     std::filesystem::remove_all(OutFolder());
 }
 BENCHMARK(BM_RawBytesOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The demo's own frames, every half second of its first eight seconds, and a frame of pure noise.
+constexpr int32_t kDemoScale = 12;
+
+const std::vector<std::shared_ptr<const Image>>& DemoFrames() {
+    static const std::vector<std::shared_ptr<const Image>> frames = [] {
+        std::vector<std::shared_ptr<const Image>> f;
+        for (Image& img : benchsupport::DemoFrames(16, 30)) {
+            f.push_back(std::make_shared<const Image>(std::move(img)));
+        }
+        return f;
+    }();
+    return frames;
+}
+
+const std::vector<std::shared_ptr<const Image>>& NoisyFrames() {
+    static const std::vector<std::shared_ptr<const Image>> frames = [] {
+        std::mt19937 rng(5);
+        Image img(320, 180);
+        for (int32_t y = 0; y < img.GetHeight(); ++y) {
+            for (int32_t x = 0; x < img.GetWidth(); ++x) {
+                const uint32_t r = rng();
+                img.At(x, y) = {static_cast<uint8_t>(r), static_cast<uint8_t>(r >> 8), static_cast<uint8_t>(r >> 16), 255};
+            }
+        }
+        return std::vector<std::shared_ptr<const Image>>{std::make_shared<const Image>(std::move(img))};
+    }();
+    return frames;
+}
+
+const std::vector<std::shared_ptr<const Image>>& Set(int64_t which) { return which == 0 ? DemoFrames() : NoisyFrames(); }
+
+/// libpng on the enlarged frames, one thread: arg 0 picks demo (0) or noisy (1) frames, arg 1 the zlib level
+/// (-1: libpng's default).
+void BM_LibpngEnlarged(benchmark::State& state) {
+    const auto& frames = Set(state.range(0));
+    if (frames.empty()) {
+        state.SkipWithError("no demo frames");
+        return;
+    }
+    std::vector<Image> big;
+    for (const auto& f : frames) {
+        big.push_back(f->Enlarged(kDemoScale));
+    }
+    std::vector<uint8_t> bytes;
+    size_t total = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (!PngFile::Encode(big[static_cast<size_t>(n) % big.size()], bytes, static_cast<int>(state.range(1))).empty()) {
+            state.SkipWithError("libpng failed");
+            return;
+        }
+        total += bytes.size();
+        ++n;
+    }
+    state.counters["fileBytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(n, 1));
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LibpngEnlarged)->Args({0, -1})->Args({0, 1})->Args({1, -1})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+
+/// Our encoder on the same frames, enlarging on the way: arg 0 as above, arg 1 the threads.
+void BM_PngEncoderEnlarged(benchmark::State& state) {
+    const auto& frames = Set(state.range(0));
+    if (frames.empty()) {
+        state.SkipWithError("no demo frames");
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    size_t total = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        const Image& frame = *frames[static_cast<size_t>(n) % frames.size()];
+        if (!PngEncoder::Encode(frame, bytes, {.scale = kDemoScale}, static_cast<int32_t>(state.range(1))).empty()) {
+            state.SkipWithError("encoder failed");
+            return;
+        }
+        total += bytes.size();
+        ++n;
+    }
+    state.counters["fileBytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(n, 1));
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PngEncoderEnlarged)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+
+/// A recording of the demo's frames at 12 times their size: 8 workers encode and write them.
+void BM_CaptureWriterDemo(benchmark::State& state) {
+    const auto& frames = Set(state.range(0));
+    if (frames.empty()) {
+        state.SkipWithError("no demo frames");
+        return;
+    }
+    const auto folder = OutFolder();
+    std::vector<std::string> failures;
+    auto writer = std::make_unique<CaptureWriter>([&](const std::string& f) { failures.push_back(f); },
+                                                  CaptureWriterOptions{.threads = static_cast<int32_t>(state.range(1))});
+    int64_t n = 0;
+    for (auto _ : state) {
+        writer->Submit(frames[static_cast<size_t>(n) % frames.size()],
+                       (folder / ("Demo_" + FormatPadded(n % 64, 8) + ".png")).string(), kDemoScale);
+        ++n;
+    }
+    writer->Flush();
+    if (!failures.empty()) {
+        state.SkipWithError(failures.front().c_str());
+    }
+    uintmax_t total = 0;
+    int32_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        total += e.file_size();
+        ++files;
+    }
+    state.counters["workers"] = writer->GetThreadCount();
+    state.counters["fileBytes"] = static_cast<double>(total) / std::max(files, 1);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    writer.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CaptureWriterDemo)->Args({0, 8})->Args({1, 8})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 } // namespace

@@ -13,8 +13,10 @@ public:
     /// Installs the pass on `engine` unless a pass is installed already. Every camera calls it when it is
     /// added to an object, so an engine renders as soon as it has a camera; the runner installs it at start.
     static void Install(Engine& engine);
-    /// One frame of the current scene into `frame` (cleared by the engine to the display's size).
-    static void Render(Engine& engine, Image& frame);
+    /// One frame of the current scene into `frame`, sized to the display and cleared to black where no
+    /// camera covers it. `rendered` and `processed` are a camera's image and the other side of its
+    /// post-processing chain, kept by the installed pass from frame to frame.
+    static void Render(Engine& engine, Image& frame, Image& rendered, Image& processed);
 };
 
 } // namespace platform

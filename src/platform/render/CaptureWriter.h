@@ -24,7 +24,7 @@ struct CaptureWriterOptions {
     int32_t threads = 0;       ///< worker threads; 0 or less takes the hardware's thread count
     int32_t maxQueued = 0;     ///< files submitted but not yet written, at most; 0 or less takes twice the workers
     size_t maxQueuedBytes = size_t{512} << 20; ///< source pixels held by those files, at most (one file always fits)
-    int32_t level = 1;         ///< zlib level of the files
+    int32_t level = 1;         ///< compression level of the files (see PngEncoderOptions)
 };
 
 class CaptureWriter {

@@ -5,11 +5,37 @@
 
 namespace platform {
 
+std::shared_ptr<const Image> FrameCapture::FramePool::Copy(const Image& frame) {
+    std::unique_ptr<Image> buffer;
+    {
+        std::lock_guard lock(mutex);
+        if (!free.empty()) {
+            buffer = std::move(free.back());
+            free.pop_back();
+        }
+    }
+    if (!buffer) {
+        buffer = std::make_unique<Image>();
+    }
+    *buffer = frame; // reuses the buffer's memory when it is large enough
+    // The writer's workers drop the last reference; the buffer then comes back here (or goes, if the pool
+    // has enough spare buffers or is gone).
+    return std::shared_ptr<const Image>(buffer.release(), [weak = weak_from_this()](const Image* image) {
+        std::unique_ptr<Image> owned(const_cast<Image*>(image));
+        if (auto pool = weak.lock()) {
+            std::lock_guard lock(pool->mutex);
+            if (pool->free.size() < kMaxFree) {
+                pool->free.push_back(std::move(owned));
+            }
+        }
+    });
+}
+
 FrameCapture::FrameCapture(Engine& engine)
     : engine_(engine),
       writer_(std::make_unique<CaptureWriter>(
           [&engine](const std::string& failure) { engine.GetLog().Error("screen capture failed: " + failure); })),
-      self_(std::make_shared<FrameCapture*>(this)) {
+      self_(std::make_shared<FrameCapture*>(this)), pool_(std::make_shared<FramePool>()) {
     listenerId_ = engine_.AddFrameListener([this](Engine& e) {
         ServeRequests(e.GetFrameImage());
         if (flushAtFrameEnd_) {
@@ -49,8 +75,10 @@ void FrameCapture::ServeRequests(const Image& frame) {
     if (pending_.empty()) {
         return;
     }
-    // One copy of the frame, shared by this frame's files; the workers enlarge and encode it.
-    auto copy = std::make_shared<const Image>(frame);
+    // One copy of the frame, shared by this frame's files; the workers enlarge and encode it. The copy goes
+    // into a buffer that an earlier frame's files have finished with, so a recording does not fault in a
+    // fresh image every frame.
+    std::shared_ptr<const Image> copy = pool_->Copy(frame);
     std::vector<Pending> pending;
     pending.swap(pending_);
     for (Pending& p : pending) {

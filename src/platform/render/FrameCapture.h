@@ -7,14 +7,16 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/render/Image.h"
 
 namespace platform {
 
 class CaptureWriter;
 class Engine;
-class Image;
 
 class FrameCapture {
 public:
@@ -50,6 +52,15 @@ private:
     std::vector<std::function<void()>> whenWritten_; ///< run after the next flush
     std::unique_ptr<CaptureWriter> writer_;
     std::shared_ptr<FrameCapture*> self_; ///< lets the shutdown hook see that this instance is gone
+
+    /// Frame copies handed to the writer come back here when its workers are done with them.
+    struct FramePool : std::enable_shared_from_this<FramePool> {
+        static constexpr size_t kMaxFree = 4;
+        std::mutex mutex;
+        std::vector<std::unique_ptr<Image>> free;
+        std::shared_ptr<const Image> Copy(const Image& frame);
+    };
+    std::shared_ptr<FramePool> pool_;
 };
 
 } // namespace platform

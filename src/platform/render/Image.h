@@ -21,6 +21,9 @@ public:
     int32_t GetHeight() const { return height_; }
     bool IsEmpty() const { return width_ <= 0 || height_ <= 0; }
     void Resize(int32_t width, int32_t height, Rgba8 fill = {});
+    /// Changes the size without filling: pixels are left as they were in memory (for a caller that writes
+    /// every pixel next). Keeps the buffer when it is large enough.
+    void SetSize(int32_t width, int32_t height);
     void Fill(Rgba8 color);
 
     Rgba8& At(int32_t x, int32_t y) { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }

@@ -10,14 +10,18 @@
 #include <thread>
 
 #include "platform/math/TextFormat.h"
+#include "platform/render/RunLengthDeflate.h"
 
 namespace platform {
 namespace {
 
-// After filtering, pixel art is mostly runs of zero bytes and whole zero rows. zlib's fastest level matches
-// those at full length without indexing inside the matches; measured on 3840 x 2160 frames it was both
-// faster and smaller than run-length-only matching, and within 1.4 times libpng's default file size.
+// After filtering, pixel art is mostly runs of zero bytes and whole zero rows. Matching runs only (distance 1,
+// the cheapest distance there is) suits it best: zlib's default strategy at level 1 found matches a row or
+// more back, whose distances cost 12 or more extra bits each, and made files of the demo's frames enlarged
+// 12 times 3 times libpng's default. Level 1 therefore uses our run-length coder (RunLengthDeflate), which
+// also reduces a repeated row once instead of scanning every copy; other levels go to zlib.
 constexpr int kStrategy = Z_DEFAULT_STRATEGY;
+constexpr int kRunLengthLevel = 1;
 constexpr uint8_t kFilterSub = 1;
 constexpr uint8_t kFilterUp = 2;
 // About this much filtered data per band: enough for the matcher to warm up, small enough that one large
@@ -83,6 +87,7 @@ private:
 };
 
 thread_local Deflater t_deflater;
+thread_local internal::RunLengthDeflate t_runLength;
 
 /// Feeds `size` bytes (or none, to flush) to the stream, growing `out` as needed. Returns the zlib code.
 int Feed(z_stream& s, std::vector<uint8_t>& out, size_t& used, const uint8_t* data, size_t size, int flush) {
@@ -197,13 +202,16 @@ void PngEncoder::EncodeBand(int32_t index) {
         std::vector<uint8_t> row(rowBytes, 0);
         row[0] = kFilterSub;
 
-        z_stream* s = t_deflater.Begin(options_.level);
-        if (s == nullptr) {
+        const bool runLength = options_.level == kRunLengthLevel;
+        z_stream* s = nullptr;
+        if (runLength) {
+            t_runLength.Begin();
+        } else if ((s = t_deflater.Begin(options_.level)) == nullptr) {
             band.error = "cannot start compression";
             return;
         }
         size_t used = 0;
-        band.deflated.resize(std::max<size_t>(65536, rowBytes * static_cast<size_t>(band.rowCount) / 16));
+        band.deflated.resize(runLength ? 2 : std::max<size_t>(65536, rowBytes * static_cast<size_t>(band.rowCount) / 16));
         if (index == 0) {
             // zlib header: deflate with a 32 KiB window; the check bits make the pair a multiple of 31.
             band.deflated[0] = 0x78;
@@ -211,6 +219,7 @@ void PngEncoder::EncodeBand(int32_t index) {
             used = 2;
         }
         uint32_t adler = 1;
+        int64_t zeroRows = 0; // repeated rows not yet handed to the run-length coder
         for (int32_t y = band.firstRow; y < band.firstRow + band.rowCount; ++y) {
             const int32_t sy = y / scale;
             const uint8_t* src = image_.Bytes() + static_cast<size_t>(sy) * srcRowBytes;
@@ -219,6 +228,10 @@ void PngEncoder::EncodeBand(int32_t index) {
             const uint8_t* feed = zeroRow.data();
             if (sameAsAbove) {
                 adler = static_cast<uint32_t>(adler32_combine(adler, zeroAdler, static_cast<z_off_t>(rowBytes)));
+                if (runLength) {
+                    ++zeroRows;
+                    continue;
+                }
             } else {
                 // Sub filter straight from the source: the first copy of each source pixel holds the difference
                 // to its left neighbour; the other scale - 1 copies stay zero from the row's start.
@@ -230,15 +243,26 @@ void PngEncoder::EncodeBand(int32_t index) {
                 }
                 feed = row.data();
                 adler = static_cast<uint32_t>(adler32(adler, feed, static_cast<uInt>(rowBytes)));
+                if (runLength) {
+                    t_runLength.AddZeroRows(kFilterUp, rowBytes, zeroRows);
+                    zeroRows = 0;
+                    t_runLength.AddRow(feed, rowBytes);
+                    continue;
+                }
             }
             if (Feed(*s, band.deflated, used, feed, rowBytes, Z_NO_FLUSH) != Z_OK) {
                 band.error = "compression failed";
                 return;
             }
         }
-        // A sync flush ends the band on a byte boundary with the stream left open, so the next band's blocks
-        // can follow it directly; the last band closes the stream.
-        if (Feed(*s, band.deflated, used, nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH) != Z_OK) {
+        if (runLength) {
+            t_runLength.AddZeroRows(kFilterUp, rowBytes, zeroRows);
+            band.deflated.resize(used);
+            t_runLength.Finish(last, band.deflated);
+            used = band.deflated.size();
+        } else if (Feed(*s, band.deflated, used, nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH) != Z_OK) {
+            // A sync flush ends the band on a byte boundary with the stream left open, so the next band's
+            // blocks can follow it directly; the last band closes the stream.
             band.error = "compression failed";
             return;
         }

@@ -14,7 +14,7 @@ namespace platform {
 /// How PngEncoder encodes.
 struct PngEncoderOptions {
     int32_t scale = 1;    ///< each pixel becomes a scale x scale block; below 1 counts as 1
-    int32_t level = 1;    ///< zlib level, 0 (stored) to 9; values outside are clamped
+    int32_t level = 1;    ///< 0 (stored) to 9, clamped; 1 is our run-length coder, the others zlib at that level
     int32_t bandRows = 0; ///< output rows per band; 0 picks about a megabyte of pixel data per band
 };
 

@@ -13,7 +13,10 @@ class Camera;
 class Rasterizer {
 public:
     /// Clears `target` to the camera's background colour at its viewport size and draws every active sprite.
-    static void DrawCamera(const Scene& scene, const Camera& camera, Image& target);
+    /// Sprites whose corners land axis-aligned at one depth are drawn as rectangles of texel look-ups, with
+    /// the same pixels as their two triangles give; `fastSprites` false draws every sprite as triangles
+    /// (for comparisons). `target` keeps its buffer when the size stays.
+    static void DrawCamera(const Scene& scene, const Camera& camera, Image& target, bool fastSprites = true);
 };
 
 } // namespace platform

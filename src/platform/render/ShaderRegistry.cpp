@@ -1,6 +1,7 @@
 #include "platform/render/ShaderRegistry.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -26,15 +27,19 @@ void PixelPerfectPass(const Image& source, Image& destination, const Material& m
     const int64_t zoom = std::isfinite(zoomValue) && zoomValue >= 1.0f ? static_cast<int64_t>(zoomValue) : 1;
     const int32_t w = source.GetWidth();
     const int32_t h = source.GetHeight();
-    destination.Resize(w, h);
+    destination.SetSize(w, h);
     if (w == 0 || h == 0) {
         return;
     }
     const std::vector<int32_t> xs = CentredMap(w, zoom);
     const std::vector<int32_t> ys = CentredMap(h, zoom);
     for (int32_t y = 0; y < h; ++y) {
-        const Rgba8* src = &source.At(0, ys[static_cast<size_t>(y)]);
         Rgba8* dst = &destination.At(0, y);
+        if (y > 0 && ys[static_cast<size_t>(y)] == ys[static_cast<size_t>(y) - 1]) {
+            std::memcpy(dst, dst - w, static_cast<size_t>(w) * sizeof(Rgba8));  // most rows repeat the one above
+            continue;
+        }
+        const Rgba8* src = &source.At(0, ys[static_cast<size_t>(y)]);
         for (int32_t x = 0; x < w; ++x) {
             dst[x] = src[xs[static_cast<size_t>(x)]];
         }

@@ -113,9 +113,10 @@ void Engine::RunFrame() {
 }
 
 void Engine::RenderCameras() {
-    frame_.Resize(display_.GetWidth(), display_.GetHeight(), {0, 0, 0, 255});
     if (renderPass_) {
-        renderPass_(*this, frame_);
+        renderPass_(*this, frame_);  // sizes and fills the frame itself, reusing its memory
+    } else {
+        frame_.Resize(display_.GetWidth(), display_.GetHeight(), {0, 0, 0, 255});
     }
 }
 
