@@ -308,6 +308,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             err << e << "\n";
             return 1;
         }
+        window.AttachInputMap(engine.GetInputMap());  // controllers, mouse and touch through the same map
         // A player at the screen hears the music; headless runs keep the simulated output.
         platform::MusicPlayer::Shared(engine).UseDevice();
     }

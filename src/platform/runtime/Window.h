@@ -3,12 +3,16 @@
 /// feeds keyboard presses into Input, and paces frames to a rate. Headless runs never create one.
 
 #include <cstdint>
+#include <map>
 #include <string>
+
+union SDL_Event;
 
 namespace platform {
 
 class Image;
 class Input;
+class InputMap;
 
 class Window {
 public:
@@ -32,7 +36,19 @@ public:
     /// The engine's key name for an SDL key code, or an empty string when Input has no name for it.
     static std::string KeyName(int32_t sdlKeycode);
 
+    /// From the next PollEvents on, game controllers (hot-plugged), mouse buttons and motion and the first
+    /// touch also go to `map` (which must outlive the window). Keys keep going to Input only.
+    void AttachInputMap(InputMap& map);
+
 private:
+    // WindowDevices.cpp: the device side of event routing.
+    void RouteDeviceEvent(const SDL_Event& e);
+    void CloseControllers();
+
+    InputMap* devices_ = nullptr;
+    std::map<int32_t, void*> controllers_;  // SDL_GameController by joystick instance id
+    int64_t touchFinger_ = -1;              // the finger that is the pointer, -1 while none is down
+
     void* window_ = nullptr;    // SDL_Window
     void* renderer_ = nullptr;  // SDL_Renderer
     void* texture_ = nullptr;   // SDL_Texture
