@@ -8,6 +8,8 @@ void GetButtonDown::Reset() {
     storeResult = BoolVariableParameter();
 }
 
+void GetButtonDown::OnEnter() { storeResult.SetValue(false); }
+
 void GetButtonDown::OnUpdate() {
     const std::string name = buttonName.GetValue();
     const bool down = Known(Map().HasButton(name), "button", name) && Map().GetButtonDown(name);

@@ -8,6 +8,8 @@ void GetButtonUp::Reset() {
     storeResult = BoolVariableParameter();
 }
 
+void GetButtonUp::OnEnter() { storeResult.SetValue(false); }
+
 void GetButtonUp::OnUpdate() {
     const std::string name = buttonName.GetValue();
     const bool up = Known(Map().HasButton(name), "button", name) && Map().GetButtonUp(name);
