@@ -77,7 +77,7 @@ void ReadAxisSource(const json& j, std::vector<AxisSource>& out, LoadContext& ct
             ok = false;
         }
     }
-    if (!j.contains("negative") || !j.contains("positive")) {
+    if (ok && (!j.contains("negative") || !j.contains("positive"))) {
         ctx.Error(p, "a button pair needs both \"negative\" and \"positive\"");
         ok = false;
     }
