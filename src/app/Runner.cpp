@@ -22,6 +22,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/runtime/Display.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/InputMap.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Files.h"
@@ -86,14 +87,45 @@ std::vector<KnownObject> ObjectsOf(const platform::Scene& scene) {
     return objects;
 }
 
+// The map a scene leaves in force: its own, or the one before it.
+const platform::InputBindings& MapAfter(const platform::Scene& scene, const platform::InputBindings& before) {
+    const auto* own = scene.FindSystem<platform::SceneInputMap>();
+    return own ? own->bindings : before;
+}
+
+// A press, release or axis command must name a button or axis of the map in force before its frame.
+std::string CheckMapName(const platform::InputScript& script, const platform::InputScript::Command& c,
+                         const platform::InputBindings& map) {
+    using Kind = platform::InputScript::Kind;
+    if (c.kind == Kind::Press || c.kind == Kind::Release) {
+        if (!map.buttons.count(c.argument)) {
+            return script.Where(c) + "no button \"" + c.argument + "\" in the input map" +
+                   platform::DidYouMean(c.argument, map.ButtonNames()) + "\n";
+        }
+    } else if (c.kind == Kind::Axis) {
+        const bool flat = map.axes.count(c.argument) != 0;
+        const bool plane = map.axes2D.count(c.argument) != 0;
+        if (!flat && !plane) {
+            return script.Where(c) + "no axis \"" + c.argument + "\" in the input map" +
+                   platform::DidYouMean(c.argument, map.AxisNames()) + "\n";
+        }
+        if (flat != (c.values.size() == 1)) {
+            return script.Where(c) + "\"" + c.argument + "\" is a " +
+                   (flat ? "1D axis: give one value" : "2D axis: give X Y") + "\n";
+        }
+    }
+    return {};
+}
+
 // Checks every call and load of the script against the registry and the scenes it will meet, before the run:
 // Type.Operation must name a registered entry point, every loaded scene must load, and a call's object must
 // be in the scene of its frame (the initial one, or the last one loaded before that frame, with the objects
-// that survived the loads) and carry the type.
+// that survived the loads) and carry the type; buttons and axes must be in the input map of that frame.
 platform::Status CheckScript(const platform::InputScript& script, const Registry& registry,
                              const platform::Scene& first) {
     std::string problems;
     std::vector<KnownObject> current = ObjectsOf(first);
+    platform::InputBindings map = MapAfter(first, platform::InputBindings::Defaults());
     const std::vector<platform::InputScript::Command>& commands = script.GetCommands();
     for (size_t i = 0; i < commands.size();) {
         // Calls run before their frame, loads take effect at its end: check a frame's calls first.
@@ -103,6 +135,7 @@ platform::Status CheckScript(const platform::InputScript& script, const Registry
         }
         for (size_t k = i; k < frameEnd; ++k) {
             const auto& c = commands[k];
+            problems += CheckMapName(script, c, map);
             if (c.kind != platform::InputScript::Kind::Call) {
                 continue;
             }
@@ -163,6 +196,7 @@ platform::Status CheckScript(const platform::InputScript& script, const Registry
                     next.push_back(std::move(o));
                 }
                 current = std::move(next);
+                map = MapAfter(*r.scene, map);
             }
         }
         i = frameEnd;
@@ -261,6 +295,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (const int e = window.Open(loaded.files); e != 0) {
             return e;
         }
+        window.AttachInputMap(engine.GetInputMap());  // controllers, mouse and touch through the same map
         // A player at the screen hears the music; headless runs keep the simulated output.
         platform::MusicPlayer::Shared(engine).UseDevice();
     }

@@ -35,6 +35,8 @@ public:
     /// scene's (SceneLoadResult::files), watched with --watch. Returns 0, else the exit status: 2 when there
     /// is no real display to open it on, 1 for other failures.
     int Open(const std::vector<std::string>& files);
+    /// Game controllers, the mouse and touches reach `map` through its bindings.
+    void AttachInputMap(platform::InputMap& map) { window_.AttachInputMap(map); }
     /// Between frames: handles window keys and the watch, and waits while paused (showing the last frame)
     /// until resumed, stepped, closed or stopped. Returns false once the window closed or a stop signal
     /// came. `ranFrames` is the number of the last frame run.

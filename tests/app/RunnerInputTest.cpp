@@ -105,6 +105,7 @@ TEST(RunnerInput, ABadScriptStopsTheRunBeforeAnythingIsWritten) {
     o.outDir = dir / "out";
     std::ostringstream out, err;
     EXPECT_EQ(app::RunScene(o, out, err), 2);
-    EXPECT_EQ(err.str(), o.inputFile + ":2: unknown command \"hold\" (expected key, load or call)\n");
+    EXPECT_EQ(err.str(), o.inputFile + ":2: unknown command \"hold\" (expected key, load, call, press, release, axis, "
+                                       "pointer or touch)\n");
     EXPECT_FALSE(fs::exists(dir / "out"));
 }

@@ -42,13 +42,14 @@ TEST(InputScript, SceneLoadsResolveAgainstTheScriptsFolder) {
 TEST(InputScript, EveryBadLineIsReportedWithFileAndLine) {
     InputScript script;
     const std::string e =
-        script.Parse("0 key 9\nx key 9\n2 key\n3 key nokey\n4 press 9\n5 load\n6 key 9\n7key 9\n", "rec.input", ".")
+        script.Parse("0 key 9\nx key 9\n2 key\n3 key nokey\n4 hold 9\n5 load\n6 key 9\n7key 9\n", "rec.input", ".")
             .GetMessage();
     EXPECT_EQ(e, "rec.input:1: expected a frame number of 1 or more first, got \"0\"\n"
                  "rec.input:2: expected a frame number of 1 or more first, got \"x\"\n"
                  "rec.input:3: \"key\" needs a key name\n"
                  "rec.input:4: unknown key name \"nokey\"\n"
-                 "rec.input:5: unknown command \"press\" (expected key, load or call)\n"
+                 "rec.input:5: unknown command \"hold\" (expected key, load, call, press, release, axis, pointer or "
+                 "touch)\n"
                  "rec.input:6: \"load\" needs a scene file\n"
                  "rec.input:8: expected a frame number of 1 or more first, got \"7key\"");
     EXPECT_TRUE(script.GetCommands().empty());

@@ -30,7 +30,8 @@ TEST(NearestName, NamesOnlyCandidatesThatAreReasonablyClose) {
 
 TEST(NearestName, InputScriptCommandsGetAHint) {
     platform::InputScript script;
-    EXPECT_EQ(script.Parse("5 lod next.json\n6 press 9\n", "s.input", ".").GetMessage(),
-              "s.input:1: unknown command \"lod\" (expected key, load or call); did you mean load?\n"
-              "s.input:2: unknown command \"press\" (expected key, load or call)");
+    EXPECT_EQ(script.Parse("5 lod next.json\n6 hold 9\n", "s.input", ".").GetMessage(),
+              "s.input:1: unknown command \"lod\" (expected key, load, call, press, release, axis, pointer or touch); "
+              "did you mean load?\n"
+              "s.input:2: unknown command \"hold\" (expected key, load, call, press, release, axis, pointer or touch)");
 }

@@ -34,6 +34,9 @@ Scene& Engine::SetScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     old.reset();  // the old scene's objects get OnDisable and OnDestroy
     time_.RestartSceneClock();
+    if (const SceneInputMap* map = scene_->FindSystem<SceneInputMap>()) {
+        inputMap_.SetBindings(map->bindings);
+    }
     scene_->Activate();
     return *scene_;
 }
@@ -74,6 +77,7 @@ void Engine::RunPhase(void (Behaviour::*hook)()) {
 
 void Engine::RunFrame() {
     time_.BeginFrame();
+    inputMap_.BeginFrame(input_);
     Scene& scene = *scene_;
 
     const std::vector<Behaviour*> behaviours = scene.GetBehaviours();

@@ -1,11 +1,12 @@
 #pragma once
 /// The engine: time, display, input, log and services, the current scene, and the frame loop.
 ///
-/// One frame, in order: time advances; pending Start calls; Update, then each scene system's Update; zero or more fixed steps (FixedUpdate,
-/// then each scene system's step) from a time accumulator; LateUpdate; each enabled camera in increasing
-/// depth renders (pre-render hooks, draw, post-render hooks, post-processing chain) into its viewport of the
-/// screen image; end-of-frame work (frame listeners, systems, destroyed objects released, a requested scene
-/// load). Within each behaviour phase, behaviours run in execution order (SetExecutionOrder).
+/// One frame, in order: time advances; the input map samples its devices; pending Start calls; Update, then
+/// each scene system's Update; zero or more fixed steps (FixedUpdate, then each scene system's step) from a
+/// time accumulator; LateUpdate; each enabled camera in increasing depth renders (pre-render hooks, draw,
+/// post-render hooks, post-processing chain) into its viewport of the screen image; end-of-frame work (frame
+/// listeners, systems, destroyed objects released, a requested scene load). Within
+/// each behaviour phase, behaviours run in execution order (SetExecutionOrder).
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/render/Image.h"
 #include "platform/runtime/Display.h"
 #include "platform/runtime/Input.h"
+#include "platform/runtime/InputMap.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
@@ -34,13 +36,15 @@ public:
     Time& GetTime() { return time_; }
     Display& GetDisplay() { return display_; }
     Input& GetInput() { return input_; }
+    /// Gameplay buttons, axes and the pointer (docs/input.md); sampled at the start of every frame.
+    InputMap& GetInputMap() { return inputMap_; }
     Log& GetLog() { return log_; }
     Services& GetServices() { return services_; }
 
     /// The current scene (an empty one until a scene is set).
     Scene& GetScene() { return *scene_; }
-    /// Makes `scene` current: survivors of the old scene move into it, the scene clock restarts, and the
-    /// scene's lifecycle starts.
+    /// Makes `scene` current: survivors of the old scene move into it, the scene clock restarts, the scene's
+    /// input map (if it has one) replaces the one in force, and the scene's lifecycle starts.
     Scene& SetScene(std::unique_ptr<Scene> scene);
 
     /// Loads scene files for RequestSceneLoad (installed by the data layer). Returns nullptr and logs on
@@ -86,6 +90,7 @@ private:
     Time time_;
     Display display_;
     Input input_;
+    InputMap inputMap_;
     Log log_;
     Services services_;
     std::unique_ptr<Scene> scene_;

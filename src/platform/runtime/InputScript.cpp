@@ -2,17 +2,46 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "platform/data/DataFile.h"
 #include "platform/math/NearestName.h"
+#include "platform/math/TextFormat.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
+#include "platform/runtime/InputMap.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Whitespace-separated finite numbers; false when a word is not one.
+bool ReadNumbers(const std::string& text, std::vector<float>& out) {
+    std::istringstream words(text);
+    std::string w;
+    while (words >> w) {
+        // Not every C++ library has floating-point from_chars: the portable reader, with the sign by hand.
+        const bool negative = !w.empty() && w[0] == '-';
+        const std::string_view digits = std::string_view(w).substr(negative ? 1 : 0);
+        float v = 0.0f;
+        if (digits.empty() || digits[0] == '+' || ParseFloatPrefix(digits, v) != digits.size() || !std::isfinite(v)) {
+            return false;
+        }
+        out.push_back(negative ? -v : v);
+    }
+    return true;
+}
+
+const std::vector<std::string>& Verbs() {
+    static const std::vector<std::string> verbs = {"key", "load", "call", "press", "release", "axis", "pointer", "touch"};
+    return verbs;
+}
+
+} // namespace
 
 Status InputScript::Load(const std::string& path) {
     std::string text;
@@ -95,9 +124,57 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
             c.kind = Kind::Call;
             c.argument = target;
             c.object = object;
+        } else if (verb == "press" || verb == "release") {
+            if (rest.empty()) {
+                problem(lineNumber, "\"" + verb + "\" needs a button name of the input map");
+                continue;
+            }
+            c.kind = verb == "press" ? Kind::Press : Kind::Release;
+            c.argument = rest;
+        } else if (verb == "axis") {
+            std::istringstream axisWords(rest);
+            std::string name;
+            axisWords >> name;
+            std::string numbers;
+            std::getline(axisWords, numbers);
+            if (name.empty() || !ReadNumbers(numbers, c.values) || c.values.empty() || c.values.size() > 2) {
+                problem(lineNumber, "\"axis\" needs an axis name and a value (or X Y for a 2D axis), e.g. axis "
+                                    "horizontal -1");
+                continue;
+            }
+            if (std::any_of(c.values.begin(), c.values.end(), [](float v) { return v < -1.0f || v > 1.0f; })) {
+                problem(lineNumber, "axis values go from -1 to 1");
+                continue;
+            }
+            c.kind = Kind::Axis;
+            c.argument = name;
+        } else if (verb == "pointer") {
+            if (!ReadNumbers(rest, c.values) || c.values.size() != 2) {
+                problem(lineNumber, "\"pointer\" needs a screen position X Y in pixels");
+                continue;
+            }
+            c.kind = Kind::Pointer;
+        } else if (verb == "touch") {
+            std::istringstream touchWords(rest);
+            std::string phase;
+            touchWords >> phase;
+            std::string numbers;
+            std::getline(touchWords, numbers);
+            if (phase != "down" && phase != "move" && phase != "up") {
+                problem(lineNumber, "\"touch\" needs down, move or up, got \"" + phase + "\"" +
+                                        DidYouMean(phase, {"down", "move", "up"}));
+                continue;
+            }
+            if (!ReadNumbers(numbers, c.values) || c.values.size() != 2) {
+                problem(lineNumber, "\"touch " + phase + "\" needs a screen position X Y in pixels");
+                continue;
+            }
+            c.kind = Kind::Touch;
+            c.object = phase;
         } else {
-            problem(lineNumber, "unknown command \"" + verb + "\" (expected key, load or call)" +
-                                    DidYouMean(verb, {"key", "load", "call"}));
+            problem(lineNumber, "unknown command \"" + verb +
+                                    "\" (expected key, load, call, press, release, axis, pointer or touch)" +
+                                    DidYouMean(verb, Verbs()));
             continue;
         }
         commands_.push_back(std::move(c));
@@ -117,8 +194,24 @@ void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
         if (c.frame != frame) {
             continue;
         }
+        InputMap& map = engine.GetInputMap();
         if (c.kind == Kind::Key) {
             engine.GetInput().PressKey(c.argument);
+        } else if (c.kind == Kind::Press) {
+            map.PressButton(c.argument);
+        } else if (c.kind == Kind::Release) {
+            map.ReleaseButton(c.argument);
+        } else if (c.kind == Kind::Axis && c.values.size() == 1) {
+            map.SetAxis(c.argument, c.values[0]);
+        } else if (c.kind == Kind::Axis) {
+            map.SetAxis2D(c.argument, {c.values[0], c.values[1]});
+        } else if (c.kind == Kind::Pointer) {
+            map.SetPointer({c.values[0], c.values[1]});
+        } else if (c.kind == Kind::Touch) {
+            const InputMap::TouchPhase phase = c.object == "down"   ? InputMap::TouchPhase::Down
+                                               : c.object == "move" ? InputMap::TouchPhase::Move
+                                                                    : InputMap::TouchPhase::Up;
+            map.Touch(phase, {c.values[0], c.values[1]});
         } else if (c.kind == Kind::Load) {
             engine.RequestSceneLoad(c.argument);
         } else if (!callHandler_) {

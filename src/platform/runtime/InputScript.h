@@ -1,5 +1,6 @@
 #pragma once
-/// Scripted input for headless runs: key presses and scene loads by frame number, read from a text file.
+/// Scripted input for headless runs: key presses, input-map buttons, axes, the pointer and a touch, and scene
+/// loads, by frame number, read from a text file.
 ///
 /// One command per line, blank lines and lines starting with "#" ignored, words separated by spaces:
 ///   FRAME key NAME     NAME goes down in frame FRAME (a key name of Input, e.g. 9, 0, a, space, left shift)
@@ -7,6 +8,15 @@
 ///   FRAME call Type.Operation OBJECT
 ///                      calls a public operation of the first component of that type on OBJECT (a name or a
 ///                      "Parent/Child" path) just before FRAME runs, e.g. 200 call bakReplayKit.ShareIt Menu
+///   FRAME press NAME   the input map's button NAME is held from FRAME on
+///   FRAME release NAME ... and let go in FRAME (pressed and released in one frame: held for that frame)
+///   FRAME axis NAME VALUE       the map's axis NAME reads VALUE (-1 to 1) from FRAME on; 0 gives it back
+///   FRAME axis NAME X Y         the same for a 2D axis
+///   FRAME pointer X Y  the pointer moves to screen pixel (X, Y), origin at the lower left corner
+///   FRAME touch down|move|up X Y
+///                      the one touch starts, moves or ends at (X, Y): it is the pointer, and its drag drives
+///                      the map's touch sticks
+/// Whether NAME is in the map in force is the runner's check (it knows the scenes); the map is the engine's.
 /// Frames count from 1, the first frame of the run. Each pressed key is released after its frame, so the
 /// same key can go down again in the next frame. Bad lines are reported as "FILE:LINE: problem".
 
@@ -23,12 +33,13 @@ class Engine;
 
 class InputScript {
 public:
-    enum class Kind { Key, Load, Call };
+    enum class Kind { Key, Load, Call, Press, Release, Axis, Pointer, Touch };
     struct Command {
         int64_t frame = 0;
         Kind kind = Kind::Key;
         std::string argument;  ///< key name, scene path resolved against the script's folder, or Type.Operation
-        std::string object;    ///< for calls: the object's name or path
+        std::string object;    ///< for calls: the object's name or path; for touches: down, move or up
+        std::vector<float> values;  ///< axis value(s); pointer and touch position
         int line = 0;
     };
     /// Carries out a call command; fails with what went wrong (logged as an error).
@@ -44,7 +55,7 @@ public:
 
     /// Presses the keys and requests the scene loads of `frame`; call before running that frame.
     void BeforeFrame(Engine& engine, int64_t frame);
-    /// Releases the keys pressed for `frame`; call after running it.
+    /// Releases the keys pressed for `frame`; call after running it. Map buttons stay held until released.
     void AfterFrame(Engine& engine, int64_t frame);
 
     const std::vector<Command>& GetCommands() const { return commands_; }

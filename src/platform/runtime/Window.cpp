@@ -11,6 +11,7 @@
 namespace platform {
 
 Window::~Window() {
+    CloseControllers();
     if (texture_) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
     }
@@ -89,6 +90,7 @@ bool Window::PollEvents(Input& input) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        RouteDeviceEvent(e);
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             open = false;
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -7,16 +7,20 @@
 /// and F5 are queued as commands for the runner (pause, single step, reload).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/base/Status.h"
 
+union SDL_Event;
+
 namespace platform {
 
 class Image;
 class Input;
+class InputMap;
 
 enum class WindowCommand { TogglePause, Step, Reload };
 
@@ -58,7 +62,19 @@ public:
     /// True for video drivers that show nothing on a screen.
     static bool IsHeadlessDriver(const std::string& driver) { return driver == "dummy" || driver == "offscreen"; }
 
+    /// From the next PollEvents on, game controllers (hot-plugged), mouse buttons and motion and the first
+    /// touch also go to `map` (which must outlive the window). Keys keep going to Input only.
+    void AttachInputMap(InputMap& map);
+
 private:
+    // WindowDevices.cpp: the device side of event routing.
+    void RouteDeviceEvent(const SDL_Event& e);
+    void CloseControllers();
+
+    InputMap* devices_ = nullptr;
+    std::map<int32_t, void*> controllers_;  // SDL_GameController by joystick instance id
+    int64_t touchFinger_ = -1;              // the finger that is the pointer, -1 while none is down
+
     void* window_ = nullptr;    // SDL_Window
     void* renderer_ = nullptr;  // SDL_Renderer
     void* texture_ = nullptr;   // SDL_Texture

@@ -1,0 +1,11 @@
+#pragma once
+/// The engine's standard state-machine actions, one group per subfolder, each with its own
+/// Register<Group>Actions function; RegisterStandardActions registers every group.
+
+namespace platform {
+
+class Registry;
+
+void RegisterStandardActions(Registry& registry);
+
+} // namespace platform
