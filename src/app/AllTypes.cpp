@@ -9,6 +9,7 @@
 #include "behaviours/GlueBehaviourTypes.h"
 #include "capture/CaptureTypes.h"
 #include "pixelperfect/PixelPerfectTypes.h"
+#include "platform/actions/StandardActions.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/bullets/BulletTypes.h"
 #include "platform/data/PlatformTypes.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterTweenTypes(registry);
     platform::RegisterBulletTypes(registry);
     platform::RegisterPhysics2DTypes(registry);
+    platform::RegisterStandardActions(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterBehaviours(registry);
     game::RegisterBulletBehaviours(registry);

@@ -292,6 +292,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         engine.RunFrame();
         script.AfterFrame(engine, frame);
         ranFrames = frame;
+        const bool quit = engine.IsQuitRequested();
         if (o.window) {
             window.Present(engine.GetFrameImage());
             // Wall-clock frame time, kept within sane bounds after a stall (a dragged window, a debugger).
@@ -308,6 +309,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (o.progress && !untilClosed) {
             err << "\rframe " << frame << "/" << o.frames << std::flush;
+        }
+        if (quit) {
+            break;  // a quit request ends the run after its frame, like the last frame
         }
     }
     if (o.progress) {
