@@ -1,8 +1,12 @@
 // Per-frame cost of state machines: 1,000 machines, each running one every-frame action, against the same
-// number of objects with a bare behaviour. Counter "per_machine_frame" is the time per machine and frame.
+// number of objects with a bare behaviour; and machines running the standard Wait + FloatCompare at 1k, 10k
+// and 100k beside the bare baseline at the same sizes (goal: within 2x of it, flat per machine).
+// Counter "per_machine_frame" is the time per machine and frame.
 #include <benchmark/benchmark.h>
 
 #include "actions/misc/AddFsmFloat.h"
+#include "platform/actions/flow/FlowActions.h"
+#include "platform/actions/variables/VariableActions.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/runtime/Engine.h"
 
@@ -16,9 +20,9 @@ public:
     void Update() override { x += 1.0f; }
 };
 
-void Report(benchmark::State& state) {
+void Report(benchmark::State& state, int machines = kMachines) {
     state.counters["per_machine_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kMachines,
+        benchmark::Counter(static_cast<double>(state.iterations()) * machines,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -55,5 +59,50 @@ void BM_BaselineBareBehaviours(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_BaselineBareBehaviours)->Unit(benchmark::kMicrosecond);
+
+// A long Wait (never finishing in the run) beside an every-frame FloatCompare of a variable: the usual timer
+// state of a level script.
+void BM_MachinesWaitingAndComparing(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    platform::Engine engine;
+    for (int i = 0; i < count; ++i) {
+        platform::SceneObject* o = engine.GetScene().CreateObject("M" + std::to_string(i));
+        auto* m = o->AddComponent<platform::StateMachine>();
+        m->name = "Timer";
+        platform::Variable& hp = m->AddVariable("hp", platform::VariableKind::Float);
+        hp.SetFloat(10.0f);
+        platform::State& s = m->AddState("Wait");
+        auto& wait = s.AddAction<platform::Wait>();
+        wait.Reset();
+        wait.seconds = 1.0e9f;
+        wait.finishEvent.Set("DONE");
+        auto& compare = s.AddAction<platform::stdactions::CompareNumbers<platform::VariableKind::Float>>();
+        compare.Reset();
+        compare.value.Bind(&hp);
+        compare.compareTo = 0.0f;
+        compare.lessThan.Set("DEAD");
+        compare.everyFrame = true;
+    }
+    engine.RunFrame();
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    Report(state, count);
+}
+BENCHMARK(BM_MachinesWaitingAndComparing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_BaselineBareBehavioursAtScale(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    platform::Engine engine;
+    for (int i = 0; i < count; ++i) {
+        engine.GetScene().CreateObject("B" + std::to_string(i))->AddComponent<Bare>();
+    }
+    engine.RunFrame();
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    Report(state, count);
+}
+BENCHMARK(BM_BaselineBareBehavioursAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

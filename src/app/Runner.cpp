@@ -350,6 +350,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         engine.RunFrame();
         script.AfterFrame(engine, frame);
         ranFrames = frame;
+        const bool quit = engine.IsQuitRequested();
         if (o.window) {
             window.Present(engine.GetFrameImage());
             // Wall-clock frame time, kept within sane bounds after a stall (a dragged window, a debugger).
@@ -365,6 +366,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             }
         }
         console.Progress({frame, untilClosed ? 0 : o.frames, engine.GetTime().GetTime(), filesWritten()});
+        if (quit) {
+            break;  // a quit request ends the run after its frame, like the last frame
+        }
     }
     if (frameWriter) {
         frameWriter->Flush();

@@ -15,6 +15,7 @@ void RegisterCapture(platform::Registry& registry) {
                      "release build.")
         .Entry("StartRecording", &Fotaro::StartRecording, "Start a recording.")
         .Entry("StopRecording", &Fotaro::StopRecording, "Stop the recording.")
+        .Entry("TakeScreenshot", &Fotaro::TakeScreenshot, "Take a screenshot, as the screenshot key does.")
         .Field("captureFPS", &Fotaro::captureFPS, "Game-time frames per second while recording (below 1: 30).")
         .Unit("frames per second")
         .Field("captureScale", &Fotaro::captureScale, "Images are this many times the screen size.")

@@ -51,6 +51,8 @@ public:
 
     void StartRecording();
     void StopRecording();
+    /// Writes one screenshot of this frame, as the screenshot key does.
+    void TakeScreenshot();
     /// Reports a sound played at `clipPos`; kept for the event log while a recording with
     /// `recordAudioEvents` runs, dropped otherwise.
     void RecordAudioClip(const std::string& clipName, const platform::Vector3& clipPos);
@@ -64,7 +66,6 @@ public:
     std::string BuildEventLog() const;
 
 private:
-    void TakeScreenshot();
     void CaptureFrame();
     void RecordCam();
     void SaveAudioEvents();

@@ -1,6 +1,6 @@
 #pragma once
 /// The engine's standard state-machine actions, one group per subfolder, each with its own
-/// Register<Group>Actions function; RegisterStandardActions registers every group.
+/// Register<Group>Actions function; RegisterStandardActions registers every group (docs/standard-actions.md).
 
 namespace platform {
 

@@ -20,6 +20,7 @@
 #include "platform/runtime/Input.h"
 #include "platform/runtime/InputMap.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/runtime/Services.h"
@@ -40,6 +41,8 @@ public:
     InputMap& GetInputMap() { return inputMap_; }
     Log& GetLog() { return log_; }
     Services& GetServices() { return services_; }
+    /// The one random source of game logic (deterministic: see Random).
+    Random& GetRandom() { return random_; }
 
     /// The current scene (an empty one until a scene is set).
     Scene& GetScene() { return *scene_; }
@@ -54,6 +57,10 @@ public:
     /// Loads the scene at `path` at the end of the current frame; a path relative to the current scene's
     /// folder resolves inside it.
     void RequestSceneLoad(const std::string& path) { pendingSceneLoad_ = path; }
+
+    /// Asks the runner to end the run after the current frame, as if its frames ran out.
+    void RequestQuit() { quitRequested_ = true; }
+    bool IsQuitRequested() const { return quitRequested_; }
 
     /// Draws the current scene into the frame image, which the engine has cleared to opaque black at the
     /// display's size (the render module installs its camera pass; without a pass frames stay black).
@@ -93,6 +100,7 @@ private:
     InputMap inputMap_;
     Log log_;
     Services services_;
+    Random random_;
     std::unique_ptr<Scene> scene_;
     Image frame_;
     float fixedAccumulator_ = 0.0f;
@@ -104,6 +112,7 @@ private:
     int nextListenerId_ = 1;
     std::vector<std::function<void()>> shutdownHooks_;
     bool shutDown_ = false;
+    bool quitRequested_ = false;
 };
 
 } // namespace platform
