@@ -9,6 +9,7 @@
 #include "behaviours/GlueBehaviourTypes.h"
 #include "capture/CaptureTypes.h"
 #include "pixelperfect/PixelPerfectTypes.h"
+#include "platform/actions/spawning/SpawningActions.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/bullets/BulletTypes.h"
 #include "platform/data/Registry.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Physics3DTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/ShareTypes.h"
+#include "platform/spawning/SpawningTypes.h"
 #include "platform/tween/TweenTypes.h"
 
 namespace app {
@@ -33,6 +35,8 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterTweenTypes(registry);
     platform::RegisterBulletTypes(registry);
     platform::RegisterPhysics2DTypes(registry);
+    platform::RegisterSpawningTypes(registry);
+    platform::RegisterSpawningActions(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterBehaviours(registry);
     game::RegisterBulletBehaviours(registry);
