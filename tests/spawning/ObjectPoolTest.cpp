@@ -19,6 +19,9 @@ std::atomic<int64_t> g_allocations{0};
 } // namespace
 
 // Every heap allocation of this test program is counted.
+// GCC, seeing both replacements inlined, takes the malloc inside operator new for a mismatch with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) {
@@ -28,6 +31,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -48,7 +48,7 @@ int32_t ObjectPool::Grow(int32_t n) {
 
 void ObjectPool::CallSpawnHooks(SceneObject& o, bool spawn) {
     for (const auto& c : o.GetComponentList()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDestroyed()) {
+        if (Behaviour* b = c->AsBehaviour(); b && !b->IsDestroyed()) {
             spawn ? b->OnSpawn() : b->OnDespawn();
         }
     }
@@ -93,8 +93,18 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
     return &o;
 }
 
+PooledObject* ObjectPool::MarkOf(SceneObject& object) {
+    // By exact type: the mark is never derived from, and this runs for every despawn.
+    for (const auto& c : object.GetComponentList()) {
+        if (typeid(*c) == typeid(PooledObject) && !c->IsDestroyed()) {
+            return static_cast<PooledObject*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
 bool ObjectPool::Despawn(SceneObject& object) {
-    auto* mark = object.GetComponent<PooledObject>();
+    PooledObject* mark = MarkOf(object);
     if (!mark || mark->pool_.Get() != this || !mark->spawned_ || object.IsDestroyed()) {
         return false;
     }
@@ -108,7 +118,7 @@ bool ObjectPool::Despawn(SceneObject& object) {
 }
 
 bool ObjectPool::DespawnAny(SceneObject& object) {
-    auto* mark = object.GetComponent<PooledObject>();
+    PooledObject* mark = MarkOf(object);
     ObjectPool* pool = mark ? mark->GetPool() : nullptr;
     return pool && pool->Despawn(object);
 }

@@ -18,7 +18,7 @@ namespace platform {
 class ObjectPool;
 
 /// The mark a pool leaves on each of its instances' roots: which pool, and whether the instance is out.
-class PooledObject : public Component {
+class PooledObject final : public Component {
 public:
     ObjectPool* GetPool() const;
     bool IsSpawned() const { return spawned_; }
@@ -67,6 +67,7 @@ private:
     friend struct ObjectPoolLoading;
     bool Adopt(SceneObject& instance);
     static void CallSpawnHooks(SceneObject& o, bool spawn);
+    static PooledObject* MarkOf(SceneObject& object);
 
     SpawnPool<PooledObject> idle_;
     int32_t made_ = 0;
