@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/audio/AudioEvents.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/audio/SimulatedMusicOutput.h"
@@ -143,4 +146,17 @@ TEST(SoundEffectMixer, TheOldestVoiceIsStolenWhenAllAreBusy) {
     EXPECT_EQ(mixer.Play(nullptr, 1.0f), -1);
     mixer.StopAll();
     EXPECT_EQ(mixer.GetActiveVoiceCount(), 0);
+}
+
+TEST(SoundEffects, PlayOnTheSoundDeviceThreadToo) {
+    Engine engine;
+    MusicPlayer& player = MusicPlayer::Shared(engine);
+    ASSERT_TRUE(player.UseDevice("dummy")) << engine.GetLog().GetTexts(LogLevel::Warning).front();
+    ASSERT_TRUE(SoundEffects::Of(engine).Play(Clip("short.wav", 48000, 2, std::vector<float>(2 * 480, 0.5f)), 1.0f));
+    // The device's thread pulls the 10 ms clip to its end and frees the voice; bounded wait, not a speed check.
+    for (int i = 0; i < 500 && SoundEffects::Of(engine).GetActiveVoiceCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(SoundEffects::Of(engine).GetActiveVoiceCount(), 0);
+    EXPECT_EQ(player.GetOutputName(), "device");
 }
