@@ -10,7 +10,7 @@ set_name="${1:-test}"
 run_packages=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
-  libsdl2-dev libpugixml-dev libvorbis-dev
+  libsdl2-dev libpugixml-dev libvorbis-dev libsndfile1-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev

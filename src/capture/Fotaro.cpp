@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/audio/AudioEvents.h"
 #include "platform/math/MathUtil.h"
 #include "platform/math/TextFormat.h"
 #include "platform/render/Camera.h"
@@ -59,6 +60,11 @@ void Fotaro::Start() {
     }
     GetSceneObject().SetSurvivesSceneLoads(true);
     fotaro = this;
+    // Every sound the engine starts (effects, and the music's plays, pauses, resumes and stops) is
+    // reported here in the frame it happens; RecordAudioClip keeps it while a recording runs.
+    platform::AudioEvents::Of(engine).Played().Subscribe(*this, [this](const platform::AudioEvent& e) {
+        RecordAudioClip(e.name, e.position);
+    });
     // A run that ends (or is interrupted) mid-recording stops it as its key would: the event log, the
     // stored key and the closing lines are written, not lost.
     engine.AddShutdownHook([self = platform::Ref<Fotaro>(this)] {

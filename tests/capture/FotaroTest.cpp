@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "../support/EngineFixture.h"
+#include "platform/audio/WavFile.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/PngFile.h"
 #include "platform/scene/Scene.h"
@@ -475,3 +476,41 @@ TEST(FotaroPlaybackTime, MinutesAndTwoDecimalSeconds) {
 }
 
 } // namespace
+
+// Sounds that the scene plays reach the live recorder by themselves: each lands in the frame it started.
+TEST_F(FotaroScenario, SoundsAndMusicPlayedByTheSceneAreLoggedInTheirFrames) {
+    platform::AudioClip clip;
+    clip.sampleRate = 8000;
+    clip.channels = 1;
+    clip.samples.assign(400, 0.25f);
+    ASSERT_EQ(platform::WavFile::Write16(dir / "hit.wav", clip).GetMessage(), "");
+    ASSERT_EQ(platform::WavFile::Write16(dir / "theme.wav", clip).GetMessage(), "");
+    LoadScene(WriteScene("scene.json", R"({"display": {"width": 8, "height": 6}, "objects": [
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 1}]},
+      {"name": "Recorder", "components": [{"type": "Fotaro", "recordAudioEvents": true}]},
+      {"name": "Gun", "position": [1.5, 2, 0], "components": [{"type": "StateMachine", "name": "M", "states": [
+        {"name": "A", "actions": [{"type": "StartRecording"}, {"type": "PlaySound", "clip": "hit.wav"},
+                                  {"type": "Wait", "seconds": 0.05, "finishEvent": "GO"}], "transitions": {"GO": "B"}},
+        {"name": "B", "actions": [{"type": "PlayMusic", "music": "theme.wav"},
+                                  {"type": "PlaySound", "clip": "hit.wav", "volume": 0.5},
+                                  {"type": "Wait", "seconds": 0.05, "finishEvent": "GO"}], "transitions": {"GO": "C"}},
+        {"name": "C", "actions": [{"type": "StopMusic", "fade": 0}]}]}]}]})"));
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    Live().StopRecording();
+    // The first sound in the frame that started the recording, before image 0; music and the second sound
+    // on entering B; the music's stop after the last image.
+    EXPECT_EQ(ReadFile(kEventLog), "0,CAM,0,0,-10,0,0,0,0\n"
+                                   "0,AUDIO,hit.wav,1.5,2,0,0\n"
+                                   "1,CAM,0,0,-10,0,0,0,0.01666667\n"
+                                   "2,CAM,0,0,-10,0,0,0,0.05\n"
+                                   "3,CAM,0,0,-10,0,0,0,0.08333334\n"
+                                   "3,AUDIO,music play theme.wav,0,0,0,0.08333334\n"
+                                   "3,AUDIO,hit.wav,1.5,2,0,0.08333334\n"
+                                   "4,CAM,0,0,-10,0,0,0,0.1166667\n"
+                                   "5,AUDIO,music stop theme.wav,0,0,0,0.15\n"
+                                   "5,END,0.15\n"
+                                   "5,SAVEPATH,FotaroRecording_12182017-003912");
+}

@@ -5,8 +5,19 @@
 
 #include "platform/audio/OggVorbisFile.h"
 #include "platform/audio/WavFile.h"
+#if SHMUP_WITH_SNDFILE
+#include "platform/audio/SndFile.h"
+#endif
 
 namespace platform {
+
+const char* AudioFile::SupportedKinds() {
+#if SHMUP_WITH_SNDFILE
+    return "WAV, FLAC, Ogg Vorbis, Ogg Opus or MP3";
+#else
+    return "WAV or Ogg Vorbis";
+#endif
+}
 
 Result<AudioClip> AudioFile::Read(const std::string& path) {
     char magic[4] = {};
@@ -20,13 +31,25 @@ Result<AudioClip> AudioFile::Read(const std::string& path) {
             return Status::Error(path + ": too short to be an audio file");
         }
     }
-    if (std::memcmp(magic, "RIFF", 4) == 0) {
+    const bool wav = std::memcmp(magic, "RIFF", 4) == 0;
+    const bool ogg = std::memcmp(magic, "OggS", 4) == 0;
+#if SHMUP_WITH_SNDFILE
+    AudioClip clip;
+    if (SndFile::Read(path).MoveTo(clip)) {
+        return clip;
+    }
+    // libsndfile's reasons are generic; for the kinds we read ourselves our reader says what is wrong.
+    if (!wav && !ogg) {
+        return Status::Error(path + ": not a " + SupportedKinds() + " file");
+    }
+#endif
+    if (wav) {
         return WavFile::Read(path);
     }
-    if (std::memcmp(magic, "OggS", 4) == 0) {
+    if (ogg) {
         return OggVorbisFile::Read(path);
     }
-    return Status::Error(path + ": not a WAV or Ogg Vorbis file");
+    return Status::Error(path + ": not a " + SupportedKinds() + " file");
 }
 
 } // namespace platform

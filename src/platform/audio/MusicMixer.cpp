@@ -123,7 +123,7 @@ void MusicMixer::Render(float* out, int32_t frames, int32_t channels) {
         }
         if (state_ != MusicState::Playing) {
             if (!tail_.music) {
-                return;  // the rest is silence
+                break;  // the rest of the music is silence
             }
             continue;
         }
@@ -138,6 +138,7 @@ void MusicMixer::Render(float* out, int32_t frames, int32_t channels) {
             after_ = After::Nothing;
         }
     }
+    effects_.Mix(out, frames, channels, outputRate_ > 0 ? outputRate_ : GetSampleRate());
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/audio/IntroLoopMusic.h"
 #include "platform/audio/MusicState.h"
+#include "platform/audio/SoundEffectMixer.h"
 
 namespace platform {
 
@@ -32,8 +33,14 @@ public:
 
     /// Writes `frames` frames of `channels` interleaved samples to `out` and advances by that much. Music
     /// of another channel count is mapped (mono to every channel, otherwise channel by channel, extra
-    /// output channels silent). Silence while stopped or paused.
+    /// output channels silent). Silence while stopped or paused. The sound effects are added on top.
     void Render(float* out, int32_t frames, int32_t channels);
+
+    /// The sound-effect voices, rendered after the music at the output's sample rate.
+    SoundEffectMixer& GetEffects() { return effects_; }
+    const SoundEffectMixer& GetEffects() const { return effects_; }
+    /// Sample rate of the output the mixer renders for (the effects are played at it; 0: the music's).
+    void SetOutputRate(int32_t sampleRate) { outputRate_ = sampleRate; }
 
     MusicState GetState() const { return state_; }
     /// Gain the next rendered frame gets, 0 to 1.
@@ -77,6 +84,8 @@ private:
     Voice tail_;  ///< music being replaced, fading out under the new one
     MusicState state_ = MusicState::Stopped;
     After after_ = After::Nothing;
+    SoundEffectMixer effects_;
+    int32_t outputRate_ = 0;
 };
 
 } // namespace platform

@@ -52,6 +52,12 @@ public:
     /// Switches to the sound device (SDL's audio driver `driver`, or its own choice for nullptr). When no
     /// device can be opened, logs a warning, keeps the simulated output and returns false.
     bool UseDevice(const char* driver = nullptr);
+    /// Starts a sound effect on the mixer's voices (see SoundEffectMixer). When no format is set yet, the
+    /// output takes the clip's. Returns false for a missing or empty clip.
+    bool PlayEffect(std::shared_ptr<const AudioClip> clip, float volume);
+    void StopEffects();
+    int32_t GetActiveEffectCount() const;
+
     /// Back to the simulated output.
     void UseSimulated();
     /// "simulated" or "device".
@@ -61,12 +67,18 @@ public:
 
 private:
     void WithMixer(const std::function<void()>& work) const { output_->Locked(work); }
+    /// Sets the output's format (falling back to the simulated output when the device refuses it).
+    void SetOutputFormat(int32_t rate, int32_t channels);
+    /// Tells the audio-event listeners about a request of the music's.
+    void Report(const char* what);
 
     Engine* engine_;
     MusicMixer mixer_;
     std::unique_ptr<MusicOutput> output_;
     SimulatedMusicOutput* simulated_ = nullptr;
     float defaultFadeLength_ = kInitialDefaultFadeLength;
+    int32_t outputRate_ = 0;  ///< format the output was last set to (0: none yet)
+    int32_t outputChannels_ = 0;
     int frameListener_ = 0;
 };
 

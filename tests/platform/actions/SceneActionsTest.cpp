@@ -6,7 +6,12 @@
 #include <sstream>
 
 #include "app/Runner.h"
+#include "platform/audio/AudioEvents.h"
 #include "platform/audio/MusicPlayer.h"
+#include "platform/audio/SoundEffects.h"
+#include "platform/audio/WavFile.h"
+#include "platform/math/TextFormat.h"
+#include "platform/scene/Scene.h"
 #include "../../support/TempDir.h"
 
 using namespace actiontest;
@@ -78,4 +83,75 @@ TEST(StandardActionsFile, CheckListsEveryBadParameterWithItsPointer) {
         EXPECT_NE(e.find(expected), std::string::npos) << "missing: " << expected << "\n" << e;
     }
     EXPECT_EQ(loaded.diagnostics.size(), 11u) << e;
+}
+
+namespace {
+
+// A mono 8 kHz WAV of the given samples.
+void WriteClip(const std::string& path, std::vector<float> samples) {
+    AudioClip clip;
+    clip.sampleRate = 8000;
+    clip.channels = 1;
+    clip.samples = std::move(samples);
+    ASSERT_EQ(WavFile::Write16(path, clip).GetMessage(), "");
+}
+
+} // namespace
+
+TEST(SceneActions, PlaySoundStartsItsClipAtTheOwnersPositionInTheFrameItIsEntered) {
+    testsupport::TempDir dir;
+    WriteClip(dir / "hit.wav", {0.5f, 0.25f});
+    WriteClip(dir / "boom.wav", std::vector<float>(8000, 0.5f));
+    dir.Write("broken.wav", "RIFF....WAVEfmt ");
+    Rig r;
+    r.engine.GetTime().SetFrameDelta(0.25f);
+    auto loaded = SceneLoader::LoadText(r.engine, r.registry, R"({"objects": [)" +
+        Machine("Ship", R"([
+          {"name": "A", "actions": [{"type": "PlaySound", "clip": "hit.wav", "volume": 0.5},
+                                    {"type": "Wait", "seconds": 0.5, "finishEvent": "GO"}], "transitions": {"GO": "B"}},
+          {"name": "B", "actions": [{"type": "PlaySound", "clip": "boom.wav"},
+                                    {"type": "PlaySound", "clip": "broken.wav"},
+                                    {"type": "PlaySound", "clip": "hit.wav"}]}])", "{}",
+                R"("position": [1.5, 2, 0], )") + "]}", "s.json", dir.Path());
+    ASSERT_TRUE(loaded.scene);
+    ASSERT_EQ(loaded.diagnostics.size(), 1u);
+    EXPECT_EQ(loaded.diagnostics[0].ToString(), "s.json: /objects/0/components/0/states/1/actions/1/clip: warning: "
+                                                "cannot decode sound clip \"broken.wav\": no format chunk; it plays "
+                                                "as silence");
+    r.engine.SetScene(std::move(loaded.scene));
+    SceneObject& listener = *r.engine.GetScene().CreateObject("Listener");
+    std::vector<std::string> heard;
+    AudioEvents::Of(r.engine).Played().Subscribe(listener, [&](const AudioEvent& e) {
+        heard.push_back(std::to_string(r.frame) + " " + e.name + " " + FormatGeneral(e.position.x) + "," +
+                        FormatGeneral(e.position.y) + "," + FormatGeneral(e.position.z));
+    });
+    // The undecodable clip is one warning at load, and silent (no line, no event) at run time.
+    EXPECT_EQ(r.Run(4), Trace{});
+    EXPECT_EQ(heard, (std::vector<std::string>{"1 hit.wav 1.5,2,0", "3 boom.wav 1.5,2,0", "3 hit.wav 1.5,2,0"}));
+    EXPECT_EQ(SoundEffects::Of(r.engine).GetActiveVoiceCount(), 1);  // boom is still playing
+}
+
+TEST(SceneActions, CheckReportsBadSoundClipsWithTheirPointers) {
+    testsupport::TempDir dir;
+    dir.Write("broken.wav", "RIFF....WAVEfmt ");
+    const std::string scene = dir.Write("bad.json", R"({"objects": [)" + Machine("A", R"([{"name": "S", "actions": [
+        {"type": "PlaySound", "clip": "missing.wav"},
+        {"type": "PlaySound", "clip": "../outside.wav"},
+        {"type": "PlaySound", "clip": 3},
+        {"type": "PlaySound", "volume": 1},
+        {"type": "PlaySound", "clip": "broken.wav"}]}])") + "]}");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    const std::string e = err.str();
+    const std::string a = scene + ": /objects/0/components/0/states/0/actions/";
+    for (const std::string& expected : {
+             a + "0/clip: asset file \"missing.wav\" not found",
+             a + "1/clip: asset path \"../outside.wav\" lies outside the scene's folder",
+             a + "2/clip: expected a sound clip (audio file path), got an integer",
+             a + "3: PlaySound needs \"clip\"",
+             a + "4/clip: warning: cannot decode sound clip \"broken.wav\": no format chunk; it plays as silence",
+         }) {
+        EXPECT_NE(e.find(expected), std::string::npos) << "missing: " << expected << "\n" << e;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }

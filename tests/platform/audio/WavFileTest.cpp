@@ -157,7 +157,7 @@ TEST(AudioFile, TellsFormatsApartByContent) {
     TempDir dir;
     const std::string text = dir.Write("song.wav", "this is not audio");
     AudioClip clip;
-    EXPECT_EQ(platform::AudioFile::Read(text).MoveTo(clip).GetMessage(), text + ": not a WAV or Ogg Vorbis file");
+    EXPECT_EQ(platform::AudioFile::Read(text).MoveTo(clip).GetMessage(), text + ": not a " + platform::AudioFile::SupportedKinds() + " file");
     EXPECT_EQ(platform::AudioFile::Read(dir / "missing.ogg").MoveTo(clip).GetMessage(),
               (dir / "missing.ogg") + ": cannot open the file");
     const std::string fakeOgg = dir.Write("fake.ogg", "OggS and then nothing useful at all");

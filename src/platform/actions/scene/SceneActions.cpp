@@ -2,6 +2,8 @@
 
 #include "platform/audio/IntroLoopMusicField.h"
 #include "platform/audio/MusicPlayer.h"
+#include "platform/audio/SoundClipField.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/data/Registry.h"
 #include "platform/fsm/RegisterAction.h"
 #include "platform/runtime/Engine.h"
@@ -97,6 +99,16 @@ void MusicControl::OnEnter() {
     }
 }
 
+void PlaySound::Reset() {
+    clip = nullptr;
+    volume = 1.0f;
+}
+
+void PlaySound::OnEnter() {
+    Finish();
+    SoundEffects::Of(GetEngine()).Play(clip, volume.GetValue(), GetOwner().GetTransform().GetPosition());
+}
+
 namespace {
 
 // Gives every new action of the type its fixed settings (after Reset, before the file's values).
@@ -148,6 +160,13 @@ void RegisterSceneActions(Registry& registry) {
         .Required("music", &PlayMusic::music, "The music.")
         .Field("fadeIn", &PlayMusic::fadeIn, "Fade-in length (0: full volume at once).")
         .Unit("seconds");
+
+    RegisterAction<PlaySound>(registry, "PlaySound")
+        .Category("Audio")
+        .Description("Plays a sound effect once, over the music, at the owner's position (for the capture "
+                     "tool's event log). A clip that cannot be decoded is silent.")
+        .Required("clip", &PlaySound::clip, "The sound clip (an audio file).")
+        .Field("volume", &PlaySound::volume, "Volume, 0 to 1.");
 
     const struct {
         const char* name;

@@ -1,11 +1,12 @@
 #pragma once
-/// Scene, capture and music actions: loading a scene, ending the run, the capture tool's operations (called
+/// Scene, capture, music and sound actions: loading a scene, ending the run, the capture tool's operations (called
 /// through the registry's entry points, since the tool is game code) and the shared music player.
 
 #include <memory>
 #include <string>
 
 #include "platform/audio/IntroLoopMusic.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/fsm/Action.h"
 
 namespace platform {
@@ -72,6 +73,16 @@ public:
 
 private:
     Operation operation_ = Operation::Stop;
+};
+
+/// Plays a sound effect once on the engine's sound-effect player, at the owner's position.
+class PlaySound : public Action {
+public:
+    std::shared_ptr<SoundClip> clip;
+    FloatParameter volume;  ///< 0 to 1
+
+    void Reset() override;
+    void OnEnter() override;
 };
 
 void RegisterSceneActions(Registry& registry);

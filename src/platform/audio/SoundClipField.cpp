@@ -1,0 +1,55 @@
+#include "platform/audio/SoundClipField.h"
+
+#include "platform/audio/AudioFile.h"
+
+namespace platform {
+
+json FieldTraits<std::shared_ptr<SoundClip>>::Schema() {
+    return {{"anyOf", json::array({{{"type", "null"}}, {{"type", "string"}}})}};
+}
+
+void FieldTraits<std::shared_ptr<SoundClip>>::Load(const json& j, std::shared_ptr<SoundClip>& out, LoadContext& ctx,
+                                                   const std::string& p) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!j.is_string()) {
+        ctx.Error(p, "expected a sound clip (audio file path), got " + DescribeJsonType(j));
+        return;
+    }
+    const std::string file = j.get<std::string>();
+    const auto full = ctx.ResolveAsset(file, p);
+    if (!full) {
+        return;
+    }
+    auto clip = std::make_shared<SoundClip>();
+    clip->file = file;
+    std::shared_ptr<AudioClip> audio = ctx.GetAssets().Find<AudioClip>(full->string());
+    if (!audio) {
+        auto decoded = std::make_shared<AudioClip>();
+        if (std::string e = AudioFile::Read(full->string()).MoveTo(*decoded).GetMessage(); !e.empty()) {
+            const std::string prefix = full->string() + ": ";
+            const std::string why = e.compare(0, prefix.size(), prefix) == 0 ? e.substr(prefix.size()) : e;
+            ctx.Warning(p, "cannot decode sound clip \"" + file + "\": " + why + "; it plays as silence");
+            out = std::move(clip);
+            return;
+        }
+        decoded->path = file;
+        ctx.GetAssets().Put(full->string(), decoded);
+        audio = decoded;
+    }
+    if (audio->GetFrameCount() > 0) {
+        clip->audio = std::move(audio);
+    }
+    out = std::move(clip);
+}
+
+json FieldTraits<std::shared_ptr<SoundClip>>::Dump(const std::shared_ptr<SoundClip>& c) {
+    if (!c) {
+        return nullptr;
+    }
+    return c->file;
+}
+
+} // namespace platform
