@@ -48,6 +48,11 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
     /// The touch of OnCollisionEnter2D ended (also when a collider was disabled, ignored or destroyed).
     virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
+    /// A 2D collider of this object (or of its rigid body) began overlapping another one, and one of the two
+    /// is a trigger. `point` and `relativeVelocity` are zero. Called after the physics step, never inside it.
+    virtual void OnTriggerEnter2D(const Collision2D& overlap) { (void)overlap; }
+    /// The overlap of OnTriggerEnter2D ended (also when a collider was disabled, ignored or destroyed).
+    virtual void OnTriggerExit2D(const Collision2D& overlap) { (void)overlap; }
 
     /// Re-evaluates the effective active state and runs OnEnable or OnDisable on a change.
     void RefreshActiveState();
