@@ -4,6 +4,7 @@
 
 #include "platform/math/MathUtil.h"
 #include "platform/math/TextFormat.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -114,7 +115,6 @@ void BulletPatternManager::RunTurn() {
         return;
     }
 
-    Scene& scene = GetScene();
     const Vector2 home = PositionOf(GetSceneObject());
     const float cull = std::isfinite(cullDistance) && cullDistance > 0.0f ? cullDistance : 0.0f;
     for (size_t i = 0; i < existing; ++i) {
@@ -137,7 +137,7 @@ void BulletPatternManager::RunTurn() {
             }
         }
         if (b->vanished_) {
-            scene.Destroy(&b->GetSceneObject());
+            ReleaseBullet(*b);
         }
     }
     std::erase_if(bullets_, [](const Ref<PatternBullet>& r) { return !r; });
@@ -148,11 +148,30 @@ void BulletPatternManager::OnDestroy() {
     // Bullets cannot move without their manager; they go with it.
     for (auto& r : bullets_) {
         if (PatternBullet* b = r.Get()) {
-            GetScene().Destroy(&b->GetSceneObject());
+            ReleaseBullet(*b);
         }
     }
     bullets_.clear();
     root_.reset();
+}
+
+void BulletPatternManager::ReleaseBullet(PatternBullet& bullet) {
+    if (bullet.owner_ != this || bullet.IsDestroyed()) {
+        return;
+    }
+    bullet.vanished_ = true;
+    GetScene().Destroy(&bullet.GetSceneObject());
+}
+
+// A trigger, so that bullets push nothing; its own body follows the bullet as the manager moves it.
+void BulletPatternManager::AttachCollider(SceneObject& bullet) const {
+    if (!(bulletRadius > 0.0f) || !std::isfinite(bulletRadius)) {
+        return;
+    }
+    auto* collider = bullet.AddComponent<CircleCollider2D>();
+    collider->radius = bulletRadius;
+    collider->isTrigger = true;
+    collider->layer = bulletLayer;
 }
 
 float BulletPatternManager::NextRandom() {
@@ -204,7 +223,9 @@ void BulletPatternManager::Fire(float direction, float speed, std::unique_ptr<Bu
     bullet->motion_.speed = speed;
     bullet->runner_ = std::move(program);
     bullet->manager_ = this;
+    bullet->owner_ = this;
     bullet->scale_ = speedScale;
+    AttachCollider(*o);
     bullets_.emplace_back(bullet);
 }
 
