@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class Health;
 class Image;
 struct Collision2D;
 
@@ -53,6 +54,13 @@ public:
     virtual void OnTriggerEnter2D(const Collision2D& overlap) { (void)overlap; }
     /// The overlap of OnTriggerEnter2D ended (also when a collider was disabled, ignored or destroyed).
     virtual void OnTriggerExit2D(const Collision2D& overlap) { (void)overlap; }
+    /// A Health on this object lost `damage` hit points (already taken off), the last hit included.
+    virtual void OnDamaged(const Health& health, int32_t damage) {
+        (void)health;
+        (void)damage;
+    }
+    /// A Health on this object reached 0 hit points (after its OnDamaged).
+    virtual void OnDied(const Health& health) { (void)health; }
 
     /// Re-evaluates the effective active state and runs OnEnable or OnDisable on a change.
     void RefreshActiveState();
