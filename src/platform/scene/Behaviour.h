@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Health;
 class Image;
 struct Collision2D;
 
@@ -59,6 +60,18 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
     /// The touch of OnCollisionEnter2D ended (also when a collider was disabled, ignored or destroyed).
     virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
+    /// A 2D collider of this object (or of its rigid body) began overlapping another one, and one of the two
+    /// is a trigger. `point` and `relativeVelocity` are zero. Called after the physics step, never inside it.
+    virtual void OnTriggerEnter2D(const Collision2D& overlap) { (void)overlap; }
+    /// The overlap of OnTriggerEnter2D ended (also when a collider was disabled, ignored or destroyed).
+    virtual void OnTriggerExit2D(const Collision2D& overlap) { (void)overlap; }
+    /// A Health on this object lost `damage` hit points (already taken off), the last hit included.
+    virtual void OnDamaged(const Health& health, int32_t damage) {
+        (void)health;
+        (void)damage;
+    }
+    /// A Health on this object reached 0 hit points (after its OnDamaged).
+    virtual void OnDied(const Health& health) { (void)health; }
 
     /// An object pool placed this behaviour's object (or an ancestor) and activated it: OnEnable ran just before.
     virtual void OnSpawn() {}
