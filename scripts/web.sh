@@ -148,6 +148,6 @@ case "$mode" in
     exec python3 -m http.server "${PORT:-8000}" --bind 127.0.0.1 --directory build/web/page ;;
   test)
     build_page
-    bash tests/web/run.sh ;;
+    bash tests/web/run.sh --with-perf ;;
   *) echo "usage: scripts/web.sh [build|serve|test|debug] [SCENE]" >&2; exit 2 ;;
 esac

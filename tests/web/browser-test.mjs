@@ -194,6 +194,27 @@ try {
     check(right.pointer[2] === 1 && up.pointer[2] === 1 && lifted.pointer[2] === 0 && up.pointer[1] > right.pointer[1],
           "the touch is the pointer while it lasts, in screen pixels from the lower left");
 
+    // The Quit action ends the page's run after its frame, the frame where the native run ends.
+    const quitScene = JSON.stringify({ display: { width: 8, height: 8 }, objects: [
+      { name: "Flow", components: [{ type: "StateMachine", name: "M", states: [
+        { name: "S", actions: [{ type: "Wait", seconds: 0.05, finishEvent: "END" }], transitions: { END: "End" } },
+        { name: "End", actions: [{ type: "Quit" }] }] }] }] });
+    fs.writeFileSync(path.join(work, "quit.json"), quitScene);
+    const quitNative = spawnSync(shmup, ["run", path.join(work, "quit.json"), "--frames", "100", "--out", path.join(work, "quit"),
+                                         "--dump", path.join(work, "quit-dump.json")], { encoding: "utf8" });
+    const nativeLast = quitNative.status === 0 ? JSON.parse(fs.readFileSync(path.join(work, "quit-dump.json"), "utf8")).frame : -1;
+    const quitPage = await openPage("scene=demo.json");
+    const quit = await quitPage.evaluate((text) => {
+      Module.FS.writeFile("/quit.json", text);
+      const started = Module.ccall("shmup_start", "number", ["string", "string", "number", "number", "number"],
+                                   ["/quit.json", "", 0, 0, 0]);
+      const last = window.shmup.runFrames(100);
+      return { started, last, ended: window.shmup.ended(), after: window.shmup.runFrames(5) };
+    }, quitScene);
+    await quitPage.close();
+    check(quit.started === 0 && quit.ended && quit.last === nativeLast && quit.after === 0,
+          `the Quit action stops the page's frames after frame ${quit.last} (native: ${nativeLast})`);
+
     // Address opening: the page's window.open gets the address and target exactly; nothing else runs.
     const hostile = [
       ["https://example.org/?q=1&r=2", "_blank"],
