@@ -10,6 +10,7 @@
 #include "capture/CaptureTypes.h"
 #include "pixelperfect/PixelPerfectTypes.h"
 #include "platform/actions/StandardActions.h"
+#include "platform/actions/spawning/SpawningActions.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/bullets/BulletTypes.h"
 #include "platform/data/Registry.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/Physics3DTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/ShareTypes.h"
+#include "platform/spawning/SpawningTypes.h"
 #include "platform/tween/TweenTypes.h"
 
 namespace app {
@@ -35,6 +37,8 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterBulletTypes(registry);
     platform::RegisterPhysics2DTypes(registry);
     platform::RegisterStandardActions(registry);
+    platform::RegisterSpawningTypes(registry);
+    platform::RegisterSpawningActions(registry);
     game::RegisterPixelPerfect(registry);
     game::RegisterBehaviours(registry);
     game::RegisterBulletBehaviours(registry);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -228,5 +229,26 @@ TEST(BulletPatternManager, ShippedPatternsRunSixHundredFramesWithoutAnError) {
         }
         EXPECT_EQ(m->GetTurn(), 600) << file;
         EXPECT_TRUE(engine.GetLog().GetTexts(platform::LogLevel::Error).empty()) << file;
+    }
+}
+
+TEST(BulletPatternManager, VanishedBulletsComeBackFromItsPoolForLaterFires) {
+    // One bullet a turn, each vanishing after two turns: three objects carry every bullet of 30 turns.
+    World w(R"(<action label="top"><fire><bullet><action><wait>2</wait><vanish/></action></bullet></fire></action>)");
+    w.Frames(30);
+    EXPECT_EQ(w.manager->GetBulletCount(), 3);
+    std::vector<platform::SceneObject*> objects;
+    for (platform::SceneObject* o : w.scene.GetObjects()) {
+        if (o->GetName() == "Bullet") {
+            objects.push_back(o);
+        }
+    }
+    EXPECT_EQ(objects.size(), 4u);  // three flying and one idle between its vanish and the next fire
+    w.Frames(30);
+    for (platform::SceneObject* o : w.scene.GetObjects()) {
+        EXPECT_TRUE(o->GetName() != "Bullet" || std::find(objects.begin(), objects.end(), o) != objects.end());
+    }
+    for (const platform::PatternBullet* b : w.manager->GetBullets()) {
+        EXPECT_TRUE(b->GetSceneObject().IsActiveSelf());
     }
 }

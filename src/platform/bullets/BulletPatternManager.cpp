@@ -114,7 +114,6 @@ void BulletPatternManager::RunTurn() {
         return;
     }
 
-    Scene& scene = GetScene();
     const Vector2 home = PositionOf(GetSceneObject());
     const float cull = std::isfinite(cullDistance) && cullDistance > 0.0f ? cullDistance : 0.0f;
     for (size_t i = 0; i < existing; ++i) {
@@ -137,10 +136,13 @@ void BulletPatternManager::RunTurn() {
             }
         }
         if (b->vanished_) {
-            scene.Destroy(&b->GetSceneObject());
+            // Back to the pool: inactive, out of every lookup, ready for the next fire.
+            b->runner_.reset();
+            b->GetSceneObject().SetActive(false);
+            idle_.Give(*b);
         }
     }
-    std::erase_if(bullets_, [](const Ref<PatternBullet>& r) { return !r; });
+    std::erase_if(bullets_, [](const Ref<PatternBullet>& r) { return !r || r->vanished_; });
     ++turn_;
 }
 
@@ -152,6 +154,7 @@ void BulletPatternManager::OnDestroy() {
         }
     }
     bullets_.clear();
+    idle_.DestroyIdle();
     root_.reset();
 }
 
@@ -193,18 +196,33 @@ void BulletPatternManager::Fire(float direction, float speed, std::unique_ptr<Bu
     }
     const SceneObject& from = current_ ? current_->GetSceneObject() : GetSceneObject();
     const Vector3 position = from.GetTransform().GetPosition();
-    SceneObject* o = GetScene().CreateObject("Bullet");
+    PatternBullet* bullet = idle_.Take();
+    SceneObject* o = nullptr;
+    SpriteRenderer* renderer = nullptr;
+    if (bullet) {
+        o = &bullet->GetSceneObject();
+        o->SetParent(nullptr, false);
+        renderer = o->GetComponent<SpriteRenderer>();
+    } else {
+        o = GetScene().CreateObject("Bullet");
+        o->SetActive(false);
+        renderer = o->AddComponent<SpriteRenderer>();
+        bullet = o->AddComponent<PatternBullet>();
+    }
     o->GetTransform().SetPosition(position);
     o->GetTransform().SetEulerAngles({0.0f, 0.0f, Repeat360(-direction)});
-    auto* renderer = o->AddComponent<SpriteRenderer>();
-    renderer->sprite = bulletSprite;
-    renderer->sortingOrder = bulletSortingOrder;
-    auto* bullet = o->AddComponent<PatternBullet>();
+    if (renderer) {
+        renderer->sprite = bulletSprite;
+        renderer->sortingOrder = bulletSortingOrder;
+    }
+    bullet->motion_ = BulletMotion{};
     bullet->motion_.direction = direction;
     bullet->motion_.speed = speed;
     bullet->runner_ = std::move(program);
     bullet->manager_ = this;
     bullet->scale_ = speedScale;
+    bullet->vanished_ = false;
+    o->SetActive(true);
     bullets_.emplace_back(bullet);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 /// Plays a BulletML pattern from its scene object: each turn (60 per second of game time by default) it
-/// runs the pattern's top actions and every bullet's actions, creates a scene object with a sprite for each
-/// fired bullet, moves the bullets and removes the vanished and far ones. Raises its trigger event for each
+/// runs the pattern's top actions and every bullet's actions, places a scene object with a sprite for each
+/// fired bullet (taken from the manager's pool of idle bullets, made only when the pool is dry), moves the
+/// bullets and sends the vanished and far ones back to the pool (inactive). Raises its trigger event for each
 /// <trigger> of the pattern. Bounded per frame: turns, bullets, commands per turn and per frame all have limits.
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
+#include "platform/spawning/SpawnPool.h"
 
 namespace platform {
 
@@ -78,6 +80,8 @@ private:
     bool rootEnded_ = false;
     bool rootVanished_ = false;
     std::vector<Ref<PatternBullet>> bullets_;
+    // Vanished and culled bullets wait here for the next fire instead of being destroyed and made again.
+    SpawnPool<PatternBullet> idle_;
     int32_t turn_ = 0;
     float accumulator_ = 0.0f;
     uint32_t random_ = 1;

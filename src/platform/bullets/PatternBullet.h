@@ -1,7 +1,8 @@
 #pragma once
-/// A bullet of a running pattern: the scene object a BulletPatternManager creates for each fired bullet
+/// A bullet of a running pattern: the scene object a BulletPatternManager places for each fired bullet
 /// carries one, with its motion and its own actions. The manager moves it; other behaviours (collision,
-/// effects) may read it or destroy its object, which removes the bullet from the pattern.
+/// effects) may read it or destroy its object, which removes the bullet from the pattern. A vanished bullet's
+/// object goes inactive and is reused for a later fire, so a reference to it may come back to life.
 
 #include <memory>
 

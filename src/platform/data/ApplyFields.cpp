@@ -17,7 +17,7 @@ void ReportUnset(LoadContext& ctx, const FieldInfo& field, const std::string& po
 
 bool ReportedAt(const LoadContext& ctx, const std::string& pointer) {
     for (const auto& d : ctx.GetDiagnostics()) {
-        if (d.pointer == pointer || d.pointer.rfind(pointer + "/", 0) == 0) {
+        if (d.file == ctx.GetFile() && (d.pointer == pointer || d.pointer.rfind(pointer + "/", 0) == 0)) {
             return true;
         }
     }

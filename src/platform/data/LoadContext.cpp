@@ -9,18 +9,41 @@ namespace platform {
 namespace fs = std::filesystem;
 
 LoadContext::LoadContext(std::string file, fs::path folder, Scene& scene, const Registry& registry)
-    : file_(std::move(file)), folder_(std::move(folder)), scene_(&scene), registry_(&registry) {
+    : source_{std::move(file), {}, nullptr}, folder_(std::move(folder)), scene_(&scene), registry_(&registry) {
     std::error_code ec;
     canonicalFolder_ = fs::weakly_canonical(folder_.empty() ? fs::path(".") : folder_, ec);
 }
 
 void LoadContext::Error(const std::string& pointer, std::string message) {
-    diagnostics_.push_back({file_, pointer, std::move(message)});
+    if (!source_.usedAt.empty()) {
+        message += " (used at " + source_.usedAt + ")";
+    }
+    diagnostics_.push_back({source_.file, pointer, std::move(message)});
     ++errorCount_;
 }
 
 void LoadContext::Warning(const std::string& pointer, std::string message) {
-    diagnostics_.push_back({file_, pointer, std::move(message), Severity::Warning});
+    if (!source_.usedAt.empty()) {
+        message += " (used at " + source_.usedAt + ")";
+    }
+    diagnostics_.push_back({source_.file, pointer, std::move(message), Severity::Warning});
+}
+
+LoadContext::Source LoadContext::SwapSource(Source source) {
+    std::swap(source, source_);
+    return source;
+}
+
+void LoadContext::Defer(std::function<void()> work) {
+    if (source_.usedAt.empty() && !source_.root) {
+        deferred_.push_back(std::move(work));
+        return;
+    }
+    deferred_.push_back([this, source = source_, work = std::move(work)] {
+        Source outer = SwapSource(source);
+        work();
+        SwapSource(std::move(outer));
+    });
 }
 
 void LoadContext::ErrorIn(const std::string& file, const std::string& pointer, std::string message) {
@@ -28,7 +51,7 @@ void LoadContext::ErrorIn(const std::string& file, const std::string& pointer, s
 }
 
 std::string LoadContext::AssetFileForMessages(const std::string& relative) const {
-    return (fs::path(file_).parent_path() / relative).lexically_normal().string();
+    return (folder_ / relative).lexically_normal().string();
 }
 
 void LoadContext::RunDeferred() {
@@ -107,8 +130,37 @@ std::optional<fs::path> LoadContext::FindAsset(const std::string& relative, std:
     return full;
 }
 
+namespace {
+
+// Names inside a prefab instance: by name anywhere in it, or by path from the instance's root.
+void MatchInInstance(SceneObject& o, const std::string& path, const std::string& nameOrPath, bool byPath,
+                     std::vector<SceneObject*>& out) {
+    if (!o.IsDestroyed() && (byPath ? path == nameOrPath : o.GetName() == nameOrPath)) {
+        out.push_back(&o);
+    }
+    for (SceneObject* child : o.GetChildren()) {
+        MatchInInstance(*child, path.empty() ? child->GetName() : path + "/" + child->GetName(), nameOrPath, byPath,
+                        out);
+    }
+}
+
+} // namespace
+
 SceneObject* LoadContext::ResolveObject(const std::string& nameOrPath, const std::string& pointer) {
     std::vector<SceneObject*> matches;
+    const bool byPath = nameOrPath.find('/') != std::string::npos;
+    if (source_.root && !source_.root->IsDestroyed()) {
+        if (!byPath && source_.root->GetName() == nameOrPath) {
+            matches.push_back(source_.root);
+        }
+        for (SceneObject* child : source_.root->GetChildren()) {
+            MatchInInstance(*child, child->GetName(), nameOrPath, byPath, matches);
+        }
+        if (matches.size() == 1) {
+            return matches.front();
+        }
+        matches.clear();
+    }
     for (SceneObject* o : scene_->GetObjects()) {
         if (nameOrPath.find('/') != std::string::npos ? o->GetPath() == nameOrPath : o->GetName() == nameOrPath) {
             matches.push_back(o);

@@ -29,7 +29,10 @@ class LoadContext {
 public:
     LoadContext(std::string file, std::filesystem::path folder, Scene& scene, const Registry& registry);
 
-    const std::string& GetFile() const { return file_; }
+    /// The file messages name now: the scene file, or the prefab file whose objects are loading.
+    const std::string& GetFile() const { return source_.file; }
+    /// Folder of the scene file; asset paths (prefabs' included) resolve inside it.
+    const std::filesystem::path& GetFolder() const { return folder_; }
     Scene& GetScene() const { return *scene_; }
     const Registry& GetRegistry() const { return *registry_; }
     AssetCache& GetAssets() { return assets_; }
@@ -44,8 +47,21 @@ public:
     size_t ErrorCount() const { return errorCount_; }
     bool HasErrors() const { return errorCount_ != 0; }
 
-    /// Runs `work` once every object of the file exists (reference resolution).
-    void Defer(std::function<void()> work) { deferred_.push_back(std::move(work)); }
+    /// Where objects being read come from: while a prefab's objects load, messages name the prefab file and
+    /// end with the uses that brought it in ("(used at scene.json: /objects/3)"), and object names resolve
+    /// inside the instance (`root`) before the rest of the scene.
+    struct Source {
+        std::string file;
+        std::string usedAt;          ///< empty for the scene file itself
+        SceneObject* root = nullptr; ///< the prefab instance being read; nullptr for the scene file
+    };
+    const Source& GetSource() const { return source_; }
+    /// Makes `source` current and returns the one it replaces (to be restored by the caller).
+    Source SwapSource(Source source);
+    void SetSourceRoot(SceneObject* root) { source_.root = root; }
+
+    /// Runs `work` once every object of the file exists (reference resolution), with the source current now.
+    void Defer(std::function<void()> work);
     void RunDeferred();
 
     /// This load's working state of type T: default-constructed on first use, destroyed with the context,
@@ -83,7 +99,7 @@ public:
     static std::string Child(const std::string& pointer, size_t index);
 
 private:
-    std::string file_;
+    Source source_;
     std::filesystem::path folder_;
     std::filesystem::path canonicalFolder_;
     Scene* scene_;

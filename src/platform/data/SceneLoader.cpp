@@ -4,6 +4,7 @@
 
 #include "platform/data/ApplyFields.h"
 #include "platform/data/DataFile.h"
+#include "platform/data/Prefab.h"
 #include "platform/runtime/Display.h"
 #include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
@@ -48,15 +49,55 @@ void LoadComponent(const json& j, SceneObject& object, LoadContext& ctx, const s
     });
 }
 
-void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& ctx, const std::string& p,
-                int32_t depth) {
+} // namespace
+
+bool SceneLoader::LoadObjectKey(const std::string& key, const json& value, SceneObject& o, bool& active,
+                                LoadContext& ctx, const std::string& kp) {
+    Transform& t = o.GetTransform();
+    if (key == "name") {
+        std::string name = o.GetName();
+        FieldTraits<std::string>::Load(value, name, ctx, kp);
+        o.SetName(name);
+    } else if (key == "tag") {
+        std::string tag;
+        FieldTraits<std::string>::Load(value, tag, ctx, kp);
+        o.SetTag(tag);
+    } else if (key == "active") {
+        FieldTraits<bool>::Load(value, active, ctx, kp);
+    } else if (key == "surviveSceneLoads") {
+        bool survive = false;
+        FieldTraits<bool>::Load(value, survive, ctx, kp);
+        o.SetSurvivesSceneLoads(survive);
+    } else if (key == "position") {
+        Vector3 v;
+        FieldTraits<Vector3>::Load(value, v, ctx, kp);
+        t.SetLocalPosition(v);
+    } else if (key == "rotation") {
+        Vector3 v;
+        FieldTraits<Vector3>::Load(value, v, ctx, kp);
+        t.SetLocalRotation(Quaternion::Euler(v));
+    } else if (key == "scale") {
+        Vector3 v{1, 1, 1};
+        FieldTraits<Vector3>::Load(value, v, ctx, kp);
+        t.SetLocalScale(v);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+SceneObject* SceneLoader::LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& ctx,
+                                     const std::string& p, int32_t depth, bool instanceRoot) {
     if (depth > SceneLoader::kMaxObjectDepth) {
         ctx.Error(p, "objects nested more than " + std::to_string(SceneLoader::kMaxObjectDepth) + " deep");
-        return;
+        return nullptr;
     }
     if (!j.is_object()) {
         ctx.Error(p, "expected an object, got " + DescribeJsonType(j));
-        return;
+        return nullptr;
+    }
+    if (j.contains("prefab")) {
+        return LoadPrefabUse(j, parent, scene, ctx, p, depth);
     }
     std::string name;
     if (!j.contains("name") || !j["name"].is_string()) {
@@ -65,37 +106,20 @@ void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& c
         name = j["name"].get<std::string>();
     }
     SceneObject* o = scene.CreateObject(name, parent);
-    Transform& t = o->GetTransform();
+    if (instanceRoot) {
+        // Hooks of an instance wait until it is placed: made inactive before any component is added.
+        o->SetActive(false);
+        ctx.SetSourceRoot(o);
+    }
     bool active = true;
     for (const auto& [key, value] : j.items()) {
         const std::string kp = LoadContext::Child(p, key);
         if (key == "name" || key == "components" || key == "children") {
             continue;
-        } else if (key == "tag") {
-            std::string tag;
-            FieldTraits<std::string>::Load(value, tag, ctx, kp);
-            o->SetTag(tag);
-        } else if (key == "active") {
-            FieldTraits<bool>::Load(value, active, ctx, kp);
-        } else if (key == "surviveSceneLoads") {
-            bool survive = false;
-            FieldTraits<bool>::Load(value, survive, ctx, kp);
-            o->SetSurvivesSceneLoads(survive);
-        } else if (key == "position") {
-            Vector3 v;
-            FieldTraits<Vector3>::Load(value, v, ctx, kp);
-            t.SetLocalPosition(v);
-        } else if (key == "rotation") {
-            Vector3 v;
-            FieldTraits<Vector3>::Load(value, v, ctx, kp);
-            t.SetLocalRotation(Quaternion::Euler(v));
-        } else if (key == "scale") {
-            Vector3 v{1, 1, 1};
-            FieldTraits<Vector3>::Load(value, v, ctx, kp);
-            t.SetLocalScale(v);
-        } else {
+        }
+        if (!LoadObjectKey(key, value, *o, active, ctx, kp)) {
             ctx.Error(kp, "unknown key of an object (expected name, tag, active, surviveSceneLoads, position, "
-                          "rotation, scale, components, children)");
+                          "rotation, scale, components, children; or prefab)");
         }
     }
     if (j.contains("components")) {
@@ -120,8 +144,15 @@ void LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& c
             }
         }
     }
-    o->SetActive(active);
+    if (instanceRoot) {
+        ctx.Scratch<PrefabLibrary>().rootActive = active;
+    } else {
+        o->SetActive(active);
+    }
+    return o;
 }
+
+namespace {
 
 // Display and time settings apply through commit hooks: a refused file changes neither.
 void LoadSettings(const json& root, LoadContext& ctx) {
@@ -246,7 +277,7 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
             ctx.Error("/objects", "expected an array of objects, got " + DescribeJsonType(objects));
         } else {
             for (size_t i = 0; i < objects.size(); ++i) {
-                LoadObject(objects[i], nullptr, *scene, ctx, LoadContext::Child("/objects", i), 1);
+                SceneLoader::LoadObject(objects[i], nullptr, *scene, ctx, LoadContext::Child("/objects", i), 1);
             }
         }
     }

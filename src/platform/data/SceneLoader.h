@@ -37,6 +37,16 @@ public:
     /// as error lines, warnings as warning lines).
     static void InstallSceneFactory(Engine& engine, const Registry& registry);
 
+    /// Reads one object of the file form (or a prefab use) with its components and children below `parent`.
+    /// An `instanceRoot` is a prefab's root object: made inactive before its components are added, it stays
+    /// inactive (its own "active" value is left in PrefabLibrary::rootActive) and names resolve inside it.
+    static SceneObject* LoadObject(const json& j, SceneObject* parent, Scene& scene, LoadContext& ctx,
+                                   const std::string& pointer, int32_t depth, bool instanceRoot = false);
+    /// Reads one of an object's own keys (name, tag, active, surviveSceneLoads, position, rotation, scale);
+    /// false for any other key.
+    static bool LoadObjectKey(const std::string& key, const json& value, SceneObject& o, bool& active,
+                              LoadContext& ctx, const std::string& pointer);
+
 private:
     static SceneLoadResult LoadParsed(Engine& engine, const Registry& registry, const std::string& text,
                                       const std::string& file, const std::string& folder);

@@ -49,6 +49,12 @@ public:
     /// The touch of OnCollisionEnter2D ended (also when a collider was disabled, ignored or destroyed).
     virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
 
+    /// An object pool placed this behaviour's object (or an ancestor) and activated it: OnEnable ran just before.
+    virtual void OnSpawn() {}
+    /// The object goes back to its pool: called while still active, just before OnDisable, so that the
+    /// behaviour can reset what the next spawn must not inherit.
+    virtual void OnDespawn() {}
+
     /// Re-evaluates the effective active state and runs OnEnable or OnDisable on a change.
     void RefreshActiveState();
 

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class Behaviour;
 class Engine;
 class Scene;
 class SceneObject;
@@ -19,6 +20,9 @@ public:
     Transform& GetTransform() const;
     Scene& GetScene() const;
     Engine& GetEngine() const;
+
+    /// The component as a Behaviour, or nullptr (known from its attachment on, so hot paths need no cast).
+    Behaviour* AsBehaviour() const { return behaviour_; }
 
     /// Called once, right after the component was added to its object (the object and scene are known).
     virtual void Awake() {}
@@ -34,6 +38,7 @@ protected:
 private:
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
 };
 
 } // namespace platform

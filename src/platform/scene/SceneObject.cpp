@@ -29,7 +29,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshBehavioursRecursive() {
     for (const auto& c : components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->IsDestroyed()) {
+        if (Behaviour* b = c->behaviour_; b && !c->IsDestroyed()) {
             b->RefreshActiveState();
         }
     }
@@ -77,6 +77,7 @@ std::string SceneObject::GetPath() const {
 void SceneObject::Attach(std::unique_ptr<Component> component, std::type_index type) {
     Component& c = *component;
     c.owner_ = this;
+    c.behaviour_ = dynamic_cast<Behaviour*>(&c);
     components_.push_back(std::move(component));
     scene_->Register(c, type);
     c.Awake();

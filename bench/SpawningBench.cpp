@@ -1,0 +1,118 @@
+// A frame of 1,000 spawns and 1,000 despawns from a warmed pool, against pushing and popping the same
+// 1,000 spawn records through a plain vector. Counter "per_pair" is the time per spawn-despawn pair; counter
+// "allocations" the heap allocations per frame (every operator new of this program is counted): zero.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <vector>
+
+#include "app/AllTypes.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/spawning/ObjectPool.h"
+
+namespace {
+std::atomic<int64_t> g_allocations{0};
+} // namespace
+
+// GCC, seeing both replacements inlined, takes the malloc inside operator new for a mismatch with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kSpawns = 1000;
+
+struct SpawnRecord {
+    platform::Vector3 position;
+    platform::Quaternion rotation;
+    platform::SceneObject* parent = nullptr;
+};
+
+void Report(benchmark::State& state, int64_t allocations) {
+    state.counters["per_pair"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSpawns,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_SpawnAndDespawnFromAWarmPool(benchmark::State& state) {
+    // A pool of a two-object prefab with a behaviour on each, made at load.
+    const auto folder = std::filesystem::temp_directory_path() / "shmup_spawning_bench";
+    std::filesystem::create_directories(folder / "prefabs");
+    std::ofstream(folder / "prefabs/shot.json") << R"({"name": "Shot", "components": [{"type": "Rotate"}],
+        "children": [{"name": "Trail", "components": [{"type": "Background"}]}]})";
+    std::ofstream(folder / "scene.json") << R"({"objects": [{"name": "Shots", "components": [
+        {"type": "ObjectPool", "prefab": "prefabs/shot.json", "initialCount": 1000, "maxCount": 1000}]}]})";
+    platform::Registry registry;
+    app::RegisterAllTypes(registry);
+    platform::Engine engine;
+    platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, (folder / "scene.json").string());
+    std::filesystem::remove_all(folder);
+    if (!loaded.scene) {
+        state.SkipWithError("the bench scene did not load");
+        return;
+    }
+    engine.SetScene(std::move(loaded.scene));
+    engine.RunFrame();
+    auto& pool = *engine.GetScene().FindObject("Shots")->GetComponent<platform::ObjectPool>();
+    std::vector<platform::SceneObject*> out;
+    out.reserve(kSpawns);
+    const auto frame = [&] {
+        for (int i = 0; i < kSpawns; ++i) {
+            out.push_back(pool.Spawn({static_cast<float>(i), 0, 0}));
+        }
+        for (platform::SceneObject* o : out) {
+            pool.Despawn(*o);
+        }
+        out.clear();
+    };
+    frame();  // warm-up: every capacity reaches its size
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        frame();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        benchmark::DoNotOptimize(out.data());
+    }
+    Report(state, allocations);
+}
+BENCHMARK(BM_SpawnAndDespawnFromAWarmPool);
+
+void BM_VectorPushAndPopBaseline(benchmark::State& state) {
+    std::vector<SpawnRecord> records;
+    records.reserve(kSpawns);
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        for (int i = 0; i < kSpawns; ++i) {
+            records.push_back({{static_cast<float>(i), 0, 0}, platform::Quaternion::Identity(), nullptr});
+        }
+        benchmark::DoNotOptimize(records.data());
+        while (!records.empty()) {
+            records.pop_back();
+            benchmark::ClobberMemory();
+        }
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    Report(state, allocations);
+}
+BENCHMARK(BM_VectorPushAndPopBaseline);
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+/// A pool of instances of one prefab: `initialCount` made at load (inactive), more made when it runs dry
+/// (`growBy` at a time up to `maxCount`, or none), Spawn places and activates one, Despawn sends it back.
+/// After warm-up a spawn and a despawn allocate nothing: instances are only re-placed and re-activated.
+/// A spawn beyond the maximum is refused with one warning per pool; nothing is half-made.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/data/Prefab.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/spawning/SpawnPool.h"
+
+namespace platform {
+
+class ObjectPool;
+
+/// The mark a pool leaves on each of its instances' roots: which pool, and whether the instance is out.
+class PooledObject final : public Component {
+public:
+    ObjectPool* GetPool() const;
+    bool IsSpawned() const { return spawned_; }
+    /// Counts the spawns of this instance: a holder that saw count N knows its object was reused once it differs.
+    int32_t GetSpawnCount() const { return spawnCount_; }
+
+    void OnDestroy() override;
+
+private:
+    friend class ObjectPool;
+    Ref<ObjectPool> pool_;
+    bool spawned_ = false;
+    int32_t spawnCount_ = 0;
+};
+
+class ObjectPool : public Behaviour {
+public:
+    PrefabSource prefab;       ///< the prefab file the instances are made from
+    int32_t initialCount = 10; ///< instances made at load
+    int32_t growBy = 0;        ///< instances made at once when the pool runs dry; 0 refuses instead
+    int32_t maxCount = 100;    ///< most instances the pool ever makes
+
+    /// Places an idle instance at the world `position` and `rotation` below `parent` (nullptr: a root object),
+    /// activates it and calls its behaviours' OnSpawn. nullptr when the pool is dry and may not grow (warned
+    /// once) or an instance could not be made (logged).
+    SceneObject* Spawn(const Vector3& position, const Quaternion& rotation = Quaternion::Identity(),
+                       SceneObject* parent = nullptr);
+    /// Sends a spawned instance of this pool back: OnDespawn, then inactive and a root object again. False
+    /// (and nothing done) for an object that is not one of this pool's spawned instances.
+    bool Despawn(SceneObject& object);
+    /// Despawn through the pool that made `object`; false when no pool did or it is idle already.
+    static bool DespawnAny(SceneObject& object);
+
+    /// Instances alive (idle or out).
+    int32_t GetCount() const { return made_ - lost_; }
+    int32_t GetIdleCount() const { return idle_.IdleCount(); }
+    int32_t GetSpawnedCount() const { return spawned_; }
+
+    /// Makes `n` more idle instances now (bounded by maxCount); returns how many were made.
+    int32_t Grow(int32_t n);
+
+    void OnDestroy() override;
+
+private:
+    friend class PooledObject;
+    friend struct ObjectPoolLoading;
+    bool Adopt(SceneObject& instance);
+    static void CallSpawnHooks(SceneObject& o, bool spawn);
+    static PooledObject* MarkOf(SceneObject& object);
+
+    SpawnPool<PooledObject> idle_;
+    int32_t made_ = 0;
+    int32_t lost_ = 0;  // made, then destroyed by someone else while out
+    int32_t spawned_ = 0;
+    bool warnedLimit_ = false;
+    bool warnedMake_ = false;
+};
+
+} // namespace platform

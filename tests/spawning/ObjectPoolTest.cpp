@@ -1,0 +1,165 @@
+// ObjectPool: warm-up at load, spawns that allocate nothing, reuse with the behaviours told, growth to the
+// maximum and one warning beyond it; the bad set-ups `check` refuses.
+
+#include "platform/spawning/ObjectPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sstream>
+
+#include "../support/EngineFixture.h"
+#include "app/Runner.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+std::atomic<int64_t> g_allocations{0};
+} // namespace
+
+// Every heap allocation of this test program is counted.
+// GCC, seeing both replacements inlined, takes the malloc inside operator new for a mismatch with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+class ObjectPools : public testsupport::EngineFixture {
+protected:
+    platform::ObjectPool& LoadPool(const std::string& poolFields) {
+        dir.Write("prefabs/shot.json", R"({"name": "Shot", "components": [{"type": "Rotate"}],
+            "children": [{"name": "Trail", "components": [{"type": "Background", "speed": 2}]}]})");
+        LoadScene(WriteScene("scene.json", R"({"objects": [{"name": "Shots", "components": [
+            {"type": "ObjectPool", "prefab": "prefabs/shot.json", )" + poolFields + "}]}]}"));
+        return *engine->GetScene().FindObject("Shots")->GetComponent<platform::ObjectPool>();
+    }
+    int32_t CountNamed(const std::string& name, bool active) const {
+        int32_t n = 0;
+        for (platform::SceneObject* o : engine->GetScene().GetObjects()) {
+            n += o->GetName() == name && o->IsActiveInHierarchy() == active ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+// Records its hooks into a shared trace.
+struct Probe : platform::Behaviour {
+    std::vector<std::string>* trace = nullptr;
+    void OnEnable() override { trace->push_back("enable"); }
+    void OnDisable() override { trace->push_back("disable"); }
+    void OnSpawn() override { trace->push_back("spawn"); }
+    void OnDespawn() override { trace->push_back("despawn"); }
+};
+
+} // namespace
+
+TEST_F(ObjectPools, AWarmPoolSpawnsAndDespawnsWithoutAllocating) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 200, "maxCount": 200)");
+    EXPECT_EQ(pool.GetCount(), 200);
+    EXPECT_EQ(CountNamed("Shot", false), 200);  // made at load, inactive
+    EXPECT_EQ(CountNamed("Shot", true), 0);
+    Frame();
+    std::vector<platform::SceneObject*> out;
+    out.reserve(200);
+    // The first round settles capacities; the second must allocate nothing.
+    for (int round = 0; round < 2; ++round) {
+        const int64_t before = g_allocations.load();
+        for (int i = 0; i < 200; ++i) {
+            out.push_back(pool.Spawn({static_cast<float>(i), 1, 0}));
+        }
+        for (platform::SceneObject* o : out) {
+            pool.Despawn(*o);
+        }
+        out.clear();
+        if (round == 1) {
+            EXPECT_EQ(g_allocations.load() - before, 0);
+        }
+    }
+    EXPECT_EQ(pool.GetCount(), 200);
+    EXPECT_EQ(pool.GetIdleCount(), 200);
+}
+
+TEST_F(ObjectPools, SpawnPlacesAndActivatesAndDespawnTellsTheBehavioursBeforeTheyAreDisabled) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 1, "maxCount": 1)");
+    Frame();
+    std::vector<std::string> trace;
+    platform::SceneObject* shot = engine->GetScene().FindObject("Shot");
+    shot->GetChild(0)->AddComponent<Probe>()->trace = &trace;
+    platform::SceneObject* parent = engine->GetScene().FindObject("Shots");
+    parent->GetTransform().SetPosition({10, 0, 0});
+    ASSERT_EQ(pool.Spawn({1, 2, 0}, platform::Quaternion::Euler(0, 0, 90), parent), shot);
+    EXPECT_EQ(shot->GetParent(), parent);
+    EXPECT_EQ(shot->GetTransform().GetPosition(), (platform::Vector3{1, 2, 0}));
+    EXPECT_TRUE(shot->IsActiveInHierarchy());
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);  // the only one is out
+    EXPECT_TRUE(pool.Despawn(*shot));
+    EXPECT_FALSE(pool.Despawn(*shot));  // already back
+    EXPECT_EQ(shot->GetParent(), nullptr);
+    EXPECT_FALSE(shot->IsActiveSelf());
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), shot);  // the same object again
+    EXPECT_EQ(trace, (std::vector<std::string>{"enable", "spawn", "despawn", "disable", "enable", "spawn"}));
+}
+
+TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 2, "growBy": 3, "maxCount": 6)");
+    Frame();
+    int spawned = 0;
+    for (int i = 0; i < 9; ++i) {
+        spawned += pool.Spawn({0, 0, 0}) ? 1 : 0;
+    }
+    EXPECT_EQ(spawned, 6);
+    EXPECT_EQ(pool.GetCount(), 6);
+    EXPECT_EQ(CountNamed("Shot", true), 6);
+    EXPECT_EQ(CountNamed("Trail", true), 6);  // whole instances, never half of one
+    EXPECT_EQ(Lines(platform::LogLevel::Warning),
+              (std::vector<std::string>{"ObjectPool on \"Shots\": maxCount: all 6 instances are out; spawns are "
+                                        "refused until some come back"}));
+}
+
+TEST_F(ObjectPools, APoolThatDoesNotGrowSaysSoOnce) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 1)");
+    Frame();
+    EXPECT_NE(pool.Spawn({0, 0, 0}), nullptr);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
+    EXPECT_EQ(Lines(platform::LogLevel::Warning),
+              (std::vector<std::string>{"ObjectPool on \"Shots\": growBy: the pool is dry and does not grow (1 "
+                                        "instances are out); spawns are refused until some come back"}));
+}
+
+TEST_F(ObjectPools, CheckRefusesBadPoolsWithTheirPointers) {
+    dir.Write("prefabs/bad.json", R"({"name": "Bad", "components": [{"type": "Rotate", "speed": 1}]})");
+    dir.Write("prefabs/self.json", R"({"name": "Self", "components": [
+        {"type": "ObjectPool", "prefab": "prefabs/self.json", "initialCount": 0}]})");
+    const std::string scene = WriteScene("scene.json", R"({"objects": [{"name": "P", "components": [
+        {"type": "ObjectPool", "prefab": "prefabs/missing.json"},
+        {"type": "ObjectPool", "prefab": "prefabs/bad.json", "initialCount": 0},
+        {"type": "ObjectPool", "prefab": "prefabs/bad.json", "initialCount": 5, "maxCount": 2},
+        {"type": "ObjectPool", "prefab": "prefabs/self.json", "initialCount": 1},
+        {"type": "ObjectPool", "growBy": -1}]}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    const std::string p = (dir.Path() / "prefabs").string();
+    EXPECT_EQ(err.str(),
+              scene + ": /objects/0/components/0/prefab: asset file \"prefabs/missing.json\" not found\n" +
+                  p + "/bad.json: /components/0/speed: unknown field \"speed\" of Rotate (used at " + scene +
+                  ": /objects/0/components/1/prefab)\n" +
+                  scene + ": /objects/0/components/2/initialCount: initialCount (5) is more than maxCount (2)\n" +
+                  p + "/self.json: /components/0/prefab: prefab cycle: prefabs/self.json -> prefabs/self.json (used "
+                  "at " + scene + ": /objects/0/components/3/prefab)\n" +
+                  scene + ": /objects/0/components/4/growBy: must be at least 0\n" +
+                  scene + ": /objects/0/components/4/prefab: ObjectPool: required field \"prefab\" is not set\n"
+                  "6 problems found\n");
+    EXPECT_TRUE(out.str().empty());
+}

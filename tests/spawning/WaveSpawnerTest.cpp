@@ -1,0 +1,104 @@
+// WaveSpawner: a wave spawns its count at its interval from a pool or a prefab, at its points in turn, and
+// the object's state machine sees "spawned" and then "cleared" once every object is destroyed or despawned.
+
+#include "platform/spawning/WaveSpawner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "../support/EngineFixture.h"
+#include "app/Runner.h"
+#include "platform/fsm/StateMachine.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+
+class Waves : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dir.Write("prefabs/enemy.json", R"({"name": "Enemy", "components": [{"type": "Rotate"}]})");
+    }
+    std::vector<platform::SceneObject*> Active(const std::string& name) const {
+        std::vector<platform::SceneObject*> out;
+        for (platform::SceneObject* o : engine->GetScene().GetObjects()) {
+            if (o->GetName() == name && o->IsActiveInHierarchy()) {
+                out.push_back(o);
+            }
+        }
+        return out;
+    }
+    std::string State() const {
+        return engine->GetScene().FindObject("Spawner")->GetComponent<platform::StateMachine>()->GetActiveStateName();
+    }
+};
+
+// Waiting -> Spawned -> Cleared, on the spawner's events; StartWave starts the second wave on entering Cleared.
+const char* kMachine = R"({"type": "StateMachine", "events": ["WAVE SPAWNED", "WAVE CLEARED"],
+    "states": [{"name": "Waiting", "transitions": {"WAVE SPAWNED": "Spawned"}},
+               {"name": "Spawned", "transitions": {"WAVE CLEARED": "Cleared"}},
+               {"name": "Cleared", "actions": [{"type": "StartWave", "waveIndex": 1}],
+                "transitions": {"WAVE SPAWNED": "Spawned"}}]})";
+
+} // namespace
+
+TEST_F(Waves, AWaveSpawnsAtItsIntervalAndTheMachineSeesSpawnedThenCleared) {
+    LoadScene(WriteScene("scene.json", std::string(R"({"objects": [
+        {"name": "A", "position": [-4, 3, 0]}, {"name": "B", "position": [4, 3, 0]},
+        {"name": "Pool", "components": [{"type": "ObjectPool", "prefab": "prefabs/enemy.json", "initialCount": 3}]},
+        {"name": "Spawner", "components": [)") + kMachine + R"(, {"type": "WaveSpawner", "autoAdvance": false,
+            "waves": [{"pool": "Pool", "count": 3, "interval": 0.5, "startDelay": 1, "spawnPoints": ["A", "B"]},
+                      {"prefab": "prefabs/enemy.json", "count": 2, "interval": 0, "path": [[0, 5, 0], [1, 5, 0]]}]}]}
+        ]})"));
+    engine->GetTime().SetFrameDelta(0.25f);
+    const int expected[] = {0, 0, 0, 1, 1, 2, 2, 3};  // after frames at 0.25 s .. 2.0 s
+    for (int f = 0; f < 8; ++f) {
+        Frame();
+        EXPECT_EQ(static_cast<int>(Active("Enemy").size()), expected[f]) << "frame " << f;
+        EXPECT_EQ(State(), f < 7 ? "Waiting" : "Spawned") << "frame " << f;
+    }
+    const auto enemies = Active("Enemy");
+    EXPECT_EQ(enemies[0]->GetTransform().GetPosition(), (platform::Vector3{-4, 3, 0}));
+    EXPECT_EQ(enemies[1]->GetTransform().GetPosition(), (platform::Vector3{4, 3, 0}));
+    platform::ObjectPool& pool = *engine->GetScene().FindObject("Pool")->GetComponent<platform::ObjectPool>();
+    // One goes back to its pool, one is destroyed: the wave is not cleared while the third is out.
+    pool.Despawn(*enemies[0]);
+    engine->GetScene().Destroy(enemies[1]);
+    Frame();
+    EXPECT_EQ(State(), "Spawned");
+    // Respawned for someone else, the first one no longer counts for the wave.
+    platform::SceneObject* again = pool.Spawn({0, 0, 0});
+    ASSERT_NE(again, nullptr);
+    pool.Despawn(*enemies[2]);
+    Frame();
+    // Cleared; its StartWave starts the prefab wave, which spawns both at once next frame (a new instance each).
+    EXPECT_EQ(State(), "Cleared");
+    EXPECT_EQ(Active("Enemy").size(), 1u);
+    Frame();
+    EXPECT_EQ(State(), "Spawned");
+    const auto fresh = Active("Enemy");
+    ASSERT_EQ(fresh.size(), 3u);  // `again`, and the two new instances
+    EXPECT_EQ(fresh[1]->GetTransform().GetPosition(), (platform::Vector3{0, 5, 0}));
+    EXPECT_EQ(fresh[2]->GetTransform().GetPosition(), (platform::Vector3{1, 5, 0}));
+    EXPECT_EQ(engine->GetScene().FindObject("Spawner")->GetComponent<platform::WaveSpawner>()->GetCurrentWave(), 1);
+    EXPECT_TRUE(Lines(platform::LogLevel::Warning).empty());
+}
+
+TEST_F(Waves, CheckRefusesWavesWithoutASourceOrWithAMissingOne) {
+    const std::string scene = WriteScene("scene.json", R"({"objects": [{"name": "Spawner", "components": [
+        {"type": "WaveSpawner", "waves": [{"pool": "Nowhere"}, {"prefab": "prefabs/none.json"}, {"count": -1},
+                                          {"pool": "Spawner", "prefab": "prefabs/enemy.json", "speed": 1}]}]}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    const std::string w = scene + ": /objects/0/components/0/waves/";
+    EXPECT_EQ(err.str(), w + "1/prefab: asset file \"prefabs/none.json\" not found\n" +
+                             w + "2/count: must not be negative\n" +
+                             w + "2: a wave needs a \"pool\" or a \"prefab\" to spawn from\n" +
+                             w + "3/speed: unknown key of a wave (expected pool, prefab, count, interval, startDelay, "
+                                 "spawnPoints, path)\n" +
+                             w + "3: a wave takes a \"pool\" or a \"prefab\", not both\n" +
+                             w + "0/pool: no object named \"Nowhere\"\n" +
+                             w + "3/pool: object \"Spawner\" has no component of the required type\n"
+                                 "7 problems found\n");
+}
