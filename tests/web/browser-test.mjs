@@ -38,7 +38,8 @@ function nativeRun(scene, frames, input, extra = []) {
   const argv = ["run", path.join(scenes, scene), "--frames", String(frames), "--out", out, ...extra];
   if (input) argv.push("--input", path.join(scenes, input));
   const started = process.hrtime.bigint();
-  const r = spawnSync(shmup, argv, { env: { ...process.env, SHMUP_SETTINGS_DIR: path.join(out, "settings") }, encoding: "utf8" });
+  const r = spawnSync(shmup, argv, { env: { ...process.env, SHMUP_SETTINGS_DIR: path.join(out, "settings") }, encoding: "utf8",
+                                     timeout: 300000 });
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   if (r.status !== 0) throw new Error(`native run of ${scene} failed: ${r.stderr}`);
   return { out, seconds };
@@ -201,7 +202,7 @@ try {
         { name: "End", actions: [{ type: "Quit" }] }] }] }] });
     fs.writeFileSync(path.join(work, "quit.json"), quitScene);
     const quitNative = spawnSync(shmup, ["run", path.join(work, "quit.json"), "--frames", "100", "--out", path.join(work, "quit"),
-                                         "--dump", path.join(work, "quit-dump.json")], { encoding: "utf8" });
+                                         "--dump", path.join(work, "quit-dump.json")], { encoding: "utf8", timeout: 60000 });
     const nativeLast = quitNative.status === 0 ? JSON.parse(fs.readFileSync(path.join(work, "quit-dump.json"), "utf8")).frame : -1;
     const quitPage = await openPage("scene=demo.json");
     const quit = await quitPage.evaluate((text) => {
