@@ -476,7 +476,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (recorder) {
         engine.GetInput().SetRecorder(nullptr);
         engine.GetInputMap().SetRecorder(nullptr);
-        if (platform::Status s = recorder->Save(); !s) {
+        if (platform::Status s = recorder->Save(ranFrames); !s) {
             err << s.GetMessage() << "\n";
             status = 1;
         } else {

@@ -132,7 +132,7 @@ TEST(RunnerReplay, ARecordedRunPlaysAgainByteForByte) {
                         "5 pad 3 south down\n5 pad 3 left x -0.75\n6 mouse left down\n6 pointer 3.5 7.25\n"
                         "7 mouse left up\n7 touch down 10 12\n8 touch move 14 9\n8 dt 0.0125\n9 touch up 14 9\n"
                         "9 release fire\n9 pad 3 removed\n10 keyup right\n10 call Fotaro.TakeScreenshot Recorder\n"
-                        "11 dt 0.03\n12 keydown 9\n13 keyup 9\n13 load next.json\n");
+                        "11 dt 0.03\n12 keydown 9\n13 keyup 9\n13 load next.json\n# 16 frames ran\n");
 
     // The replay runs at another --dt: the recorded frame times win.
     app::RunOptions replay = s.Options("replay");
@@ -234,4 +234,27 @@ TEST(RunnerReplay, ParseFrameRangeTakesAToBAndRefusesTheRest) {
     for (const char* bad : {"0..4", "9..3", "1-4", "..4", "1..", "1..99999999999"}) {
         EXPECT_FALSE(app::ParseFrameRange(bad)) << bad;
     }
+}
+
+// A real window under a virtual X server, real key events (a held arrow, taps, F5): the recorded session
+// replayed headless gives the same dump and the same frames, byte for byte.
+TEST(RunnerReplay, AWindowSessionUnderXvfbReplaysHeadlessByteForByte) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    }
+    Session s;
+    const std::string command = "xvfb-run -a -s '-screen 0 800x600x24' bash '" SHMUP_SOURCE_DIR
+                                "/tests/app/window_record.sh' '" SHMUP_BINARY_DIR "/shmup' '" +
+                                s.dir.Path().string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << Read(s.dir / "window.stderr") << Read(s.dir / "replay.stderr");
+    const std::string recorded = Read(s.dir / "session.input");
+    EXPECT_NE(recorded.find(" keydown right\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(" keyup right\n"), std::string::npos);
+    EXPECT_NE(recorded.find(" load scene.json\n"), std::string::npos);  // the F5 reload
+    EXPECT_EQ(recorded.find(" keydown p\n"), std::string::npos);        // window keys are the window's
+    EXPECT_NE(recorded.find("1 dt "), std::string::npos);
+    EXPECT_EQ(Read(s.dir / "window.json"), Read(s.dir / "replay.json"));
+    const auto window = Tree(s.dir / "window");
+    EXPECT_GT(window.size(), 10u);
+    EXPECT_EQ(window, Tree(s.dir / "replay"));
 }

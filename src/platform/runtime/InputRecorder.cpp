@@ -33,7 +33,7 @@ void InputRecorder::Write(int64_t frame, std::string command) {
 
 void InputRecorder::Pointer(Vector2 screen) {
     std::string command = "pointer " + Number(screen.x) + " " + Number(screen.y);
-    if (lastPointer_ == lines_.size() - 1 && lines_[lastPointer_].first == frame_) {
+    if (!lines_.empty() && lastPointer_ == lines_.size() - 1 && lines_[lastPointer_].first == frame_) {
         lines_[lastPointer_].second = std::move(command);
         return;
     }
@@ -50,16 +50,21 @@ void InputRecorder::Load(int64_t frame, const std::string& scene) {
     Write(frame, "load " + (below ? relative : full).generic_string());
 }
 
-std::string InputRecorder::GetText() const {
+std::string InputRecorder::GetText(int64_t frames) const {
     std::vector<std::pair<int64_t, std::string>> sorted = lines_;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string text = "# recorded input: run --input this file to play the session again\n";
     for (const auto& [frame, command] : sorted) {
         text += std::to_string(frame) + " " + command + "\n";
     }
+    if (frames >= 0) {
+        text += "# " + std::to_string(frames) + " frames ran\n";
+    }
     return text;
 }
 
-Status InputRecorder::Save() const { return AtomicFile::WriteText(path_, GetText(), {.durable = true}); }
+Status InputRecorder::Save(int64_t frames) const {
+    return AtomicFile::WriteText(path_, GetText(frames), {.durable = true});
+}
 
 } // namespace platform

@@ -36,10 +36,11 @@ public:
     /// A scene load that takes effect at the end of `frame` (a reload between frames N and N + 1 is N's).
     void Load(int64_t frame, const std::string& scene);
 
-    /// The script: a comment line, then the commands sorted by frame, file order within a frame.
-    std::string GetText() const;
-    /// Writes GetText() to the path given at construction.
-    [[nodiscard]] Status Save() const;
+    /// The script: a comment line, then the commands sorted by frame, file order within a frame, then (with
+    /// `frames` of 0 or more) a comment "# FRAMES frames ran" that tells a replay's --frames.
+    std::string GetText(int64_t frames = -1) const;
+    /// Writes GetText(frames) to the path given at construction.
+    [[nodiscard]] Status Save(int64_t frames) const;
 
     /// Shortest text that reads back to the same float.
     static std::string Number(float value);
