@@ -57,6 +57,8 @@ void ExpectCompleteRecording(const fs::path& out, const std::string& err, const 
             ++caps;
         } else if (name.rfind("AudioData_", 0) == 0) {
             eventLog = name;
+        } else if (name.rfind("Audio_", 0) == 0) {
+            continue;  // the sound
         } else {
             ADD_FAILURE() << "unexpected file " << name;
         }
