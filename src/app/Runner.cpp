@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,6 +27,7 @@
 #include "platform/runtime/InputMap.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/Clock.h"
 #include "platform/services/Files.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/LocalAnalytics.h"
@@ -229,6 +232,25 @@ platform::Status CallEntryPoint(Engine& engine, const Registry& registry, const 
 
 } // namespace
 
+platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string& text) {
+    constexpr long long kLast = 253402300799LL;  // 9999-12-31 23:59:59 UTC
+    const auto bad = [&text] {
+        return platform::Status::Error("SOURCE_DATE_EPOCH: expected whole seconds since 1970-01-01 00:00:00 UTC, got \"" +
+                                       text + "\"");
+    };
+    if (text.empty() || text.size() > 12 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return bad();
+    }
+    const long long seconds = std::stoll(text);
+    if (seconds > kLast) {
+        return bad();
+    }
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return platform::LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text) {
     std::smatch m;
     if (!std::regex_match(text, m, std::regex(R"((\d{1,5})x(\d{1,5}))"))) {
@@ -256,6 +278,15 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(o.dt);
+    // Reproducible runs: the capture tool's date-stamped names and texts take this moment.
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        platform::Result<platform::LocalDateTime> moment = ParseSourceDateEpoch(epoch);
+        if (!moment) {
+            err << moment.GetStatus().GetMessage() << "\n";
+            return 2;
+        }
+        engine.GetServices().Set<platform::Clock>(platform::Clock::Fixed(*moment));
+    }
     Console console(err, {.level = o.logLevel, .progress = o.progress && !o.quiet});
     engine.GetLog().SetSink([&console](const platform::LogLine& line) { console.Show(line); });
     engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
