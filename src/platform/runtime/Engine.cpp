@@ -52,19 +52,6 @@ void Engine::RemoveFrameListener(int id) {
                           frameListeners_.end());
 }
 
-void Engine::SetExecutionOrder(std::type_index type, int32_t order) {
-    if (order == 0) {
-        executionOrders_.erase(type);
-    } else {
-        executionOrders_[type] = order;
-    }
-}
-
-int32_t Engine::GetExecutionOrder(std::type_index type) const {
-    auto it = executionOrders_.find(type);
-    return it == executionOrders_.end() ? 0 : it->second;
-}
-
 void Engine::RunPhase(void (Behaviour::*hook)()) {
     // A snapshot, so that behaviours created or destroyed by a hook do not disturb this pass.
     const std::vector<Behaviour*> behaviours = scene_->GetBehaviours();

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Engine.h"
-
 namespace platform {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, const ExecutionOrders& orders, std::string name)
+    : engine_(&engine), executionOrders_(&orders), name_(std::move(name)) {}
 
 Scene::~Scene() {
     for (SceneObject* root : GetRootObjects()) {
@@ -43,7 +42,7 @@ void Scene::Register(Component& c, std::type_index type) {
     registry_[type].push_back(&c);
     registeredType_.emplace(&c, type);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        b->executionOrder_ = engine_->GetExecutionOrder(type);
+        b->executionOrder_ = executionOrders_->Get(type);
         // Appending keeps the list sorted unless the newcomer runs earlier than the last one.
         behavioursUnsorted_ = behavioursUnsorted_ ||
                               (!behaviours_.empty() && behaviours_.back()->executionOrder_ > b->executionOrder_);
