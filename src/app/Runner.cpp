@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -247,6 +249,25 @@ game::Fotaro* FindFotaro(Engine& engine) {
 
 } // namespace
 
+platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string& text) {
+    constexpr long long kLast = 253402300799LL;  // 9999-12-31 23:59:59 UTC
+    const auto bad = [&text] {
+        return platform::Status::Error("SOURCE_DATE_EPOCH: expected whole seconds since 1970-01-01 00:00:00 UTC, got \"" +
+                                       text + "\"");
+    };
+    if (text.empty() || text.size() > 12 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return bad();
+    }
+    const long long seconds = std::stoll(text);
+    if (seconds > kLast) {
+        return bad();
+    }
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return platform::LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 platform::Result<std::pair<int, int>> ParseFrameRange(const std::string& text) {
     std::smatch m;
     if (!std::regex_match(text, m, std::regex(R"((\d{1,10})\.\.(\d{1,10}))"))) {
@@ -271,14 +292,11 @@ platform::Result<std::optional<platform::LocalDateTime>> PinnedClockStart(const 
     if (!epoch || !*epoch) {
         return std::optional<platform::LocalDateTime>();
     }
-    const std::string text = epoch;
-    std::smatch m;
-    // Years 1970 to 9999.
-    if (!std::regex_match(text, m, std::regex(R"(\d{1,12})")) || std::stoll(text) > 253402300799LL) {
-        return platform::Status::Error("SOURCE_DATE_EPOCH: expected a count of seconds since 1970-01-01, got \"" +
-                                       text + "\"");
+    platform::Result<platform::LocalDateTime> moment = ParseSourceDateEpoch(epoch);
+    if (!moment) {
+        return moment.GetStatus();
     }
-    return std::optional<platform::LocalDateTime>(platform::Clock::FromUnixTime(std::stoll(text)));
+    return std::optional<platform::LocalDateTime>(*moment);
 }
 
 platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text) {
@@ -476,7 +494,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (recorder) {
         engine.GetInput().SetRecorder(nullptr);
         engine.GetInputMap().SetRecorder(nullptr);
-        if (platform::Status s = recorder->Save(ranFrames); !s) {
+        if (platform::Status s = platform::AtomicFile::WriteText(recorder->GetPath(), recorder->GetText(ranFrames), {.durable = true}); !s) {
             err << s.GetMessage() << "\n";
             status = 1;
         } else {

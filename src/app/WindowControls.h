@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Runner.h"
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 #include "platform/runtime/Window.h"
 
 namespace platform {

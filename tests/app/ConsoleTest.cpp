@@ -123,6 +123,8 @@ struct LevelCase {
     bool frameLines;  ///< its per-frame recording lines are shown
     bool summary;     ///< the summary and "wrote" lines reach stdout
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class RunLogLevel : public ::testing::TestWithParam<LevelCase> {};
 

@@ -210,8 +210,8 @@ TEST(RunnerReplay, ABadClockStopsTheRunBeforeAnythingIsWritten) {
          "--clock: expected YYYY-MM-DDTHH:MM:SS, for example 2017-12-18T00:39:12, got \"2017-12-18 00:39:12\"\n"},
         {"2017-02-29T00:00:00", nullptr, "--clock: no such date and time: \"2017-02-29T00:00:00\"\n"},
         {"2017-12-18T24:00:00", nullptr, "--clock: no such date and time: \"2017-12-18T24:00:00\"\n"},
-        {"", "yesterday", "SOURCE_DATE_EPOCH: expected a count of seconds since 1970-01-01, got \"yesterday\"\n"},
-        {"", "-5", "SOURCE_DATE_EPOCH: expected a count of seconds since 1970-01-01, got \"-5\"\n"},
+        {"", "yesterday", "SOURCE_DATE_EPOCH: expected whole seconds since 1970-01-01 00:00:00 UTC, got \"yesterday\"\n"},
+        {"", "-5", "SOURCE_DATE_EPOCH: expected whole seconds since 1970-01-01 00:00:00 UTC, got \"-5\"\n"},
     };
     for (const Case& c : cases) {
         Session s;

@@ -342,6 +342,8 @@ struct LinkCase {
     const char* key;
     const char* error;
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 class FotaroLinks : public FotaroScenario, public ::testing::WithParamInterface<LinkCase> {};
 

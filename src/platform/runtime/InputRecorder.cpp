@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/math/TextFormat.h"
-#include "platform/services/AtomicFile.h"
 
 namespace platform {
 
@@ -61,10 +60,6 @@ std::string InputRecorder::GetText(int64_t frames) const {
         text += "# " + std::to_string(frames) + " frames ran\n";
     }
     return text;
-}
-
-Status InputRecorder::Save(int64_t frames) const {
-    return AtomicFile::WriteText(path_, GetText(frames), {.durable = true});
 }
 
 } // namespace platform

@@ -39,8 +39,8 @@ public:
     /// The script: a comment line, then the commands sorted by frame, file order within a frame, then (with
     /// `frames` of 0 or more) a comment "# FRAMES frames ran" that tells a replay's --frames.
     std::string GetText(int64_t frames = -1) const;
-    /// Writes GetText(frames) to the path given at construction.
-    [[nodiscard]] Status Save(int64_t frames) const;
+    /// The file the script belongs in (the runner writes GetText there, atomically).
+    const std::string& GetPath() const { return path_; }
 
     /// Shortest text that reads back to the same float.
     static std::string Number(float value);

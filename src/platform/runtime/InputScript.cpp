@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/data/DataFile.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
 #include "platform/runtime/Engine.h"
@@ -80,8 +80,8 @@ const std::vector<std::string>& Verbs() {
 
 Status InputScript::Load(const std::string& path) {
     std::string text;
-    if (std::string e = DataFile::Read(path, text, "the input script"); !e.empty()) {
-        return Status::Error(path + ": " + e);
+    if (Status s = BoundedFile::Read(path, "the input script").MoveTo(text); !s) {
+        return Status::Error(path + ": " + s.GetMessage());
     }
     const std::string folder = fs::path(path).parent_path().string();
     return Parse(text, path, folder.empty() ? "." : folder);
