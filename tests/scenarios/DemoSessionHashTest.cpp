@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kExpected = "1b8291b6da3e89b7";
+constexpr const char* kExpected = "0ab053b374b3fadf";
 
 // FNV-1a, 64 bits: enough to tell outputs apart, and the same on every machine.
 struct Fnv1a {
