@@ -17,10 +17,12 @@ using platform::Vector2;
 using platform::Vector3;
 
 platform::Camera* PixelPerfectCamera::normalCamera() {
-    if (camera_.IsMissing()) {
+    platform::Camera* cam = camera_.Get();
+    if (!cam) {
         camera_ = GetSceneObject().GetComponent<platform::Camera>();
+        cam = camera_.Get();
     }
-    return camera_.Get();
+    return cam;
 }
 
 float PixelPerfectCamera::GetCameraDepth() const { return std::fabs(GetTransform().GetPosition().z); }
