@@ -169,3 +169,22 @@ TEST(Prefab, CheckNamesThePrefabsPlaceAndTheUsesThatBroughtItIn) {
                   s + ": /objects/6/speed: unknown key of a prefab use (expected prefab, name, tag, active, "
                   "surviveSceneLoads, position, rotation, scale, overrides)\n11 problems found\n");
 }
+
+// The transition check runs once, after every machine of the load is known: each unfireable transition is
+// reported against the file it is written in, whichever file held the first machine.
+TEST(Prefab, AnUnfireableTransitionIsReportedAgainstItsOwnFile) {
+    testsupport::TempDir dir;
+    dir.Write("prefabs/ticker.json", R"({"name": "Ticker", "components": [{"type": "StateMachine",
+        "states": [{"name": "A", "transitions": {"NEVER": "A"}}]}]})");
+    const std::string scene = dir.Write("scene.json", R"({"objects": [
+        {"prefab": "prefabs/ticker.json"},
+        {"name": "Main", "components": [{"type": "StateMachine",
+            "states": [{"name": "S", "transitions": {"GONE": "S"}}]}]}]})");
+    const std::string s = dir / "scene.json";
+    const std::string p = (dir.Path() / "prefabs").string();
+    EXPECT_EQ(Check(scene),
+              "2\n" + p + "/ticker.json: /components/0/states/0/transitions/NEVER: nothing can fire the event \"NEVER\" "
+                          "(no action names it, and no machine lists it in \"events\") (used at " + s + ": /objects/0)\n" +
+                  s + ": /objects/1/components/0/states/0/transitions/GONE: nothing can fire the event \"GONE\" "
+                      "(no action names it, and no machine lists it in \"events\")\n2 problems found\n");
+}

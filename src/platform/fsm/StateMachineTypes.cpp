@@ -20,6 +20,7 @@ struct TransitionCheck {
     struct Entry {
         std::string event;
         std::string pointer;
+        LoadContext::Source source;  // the file (a prefab, say) the pointer points into
     };
     bool scheduled = false;
     std::vector<Entry> transitions;
@@ -106,7 +107,7 @@ void LoadTransitions(const json& j, const std::string& p, LoadContext& ctx, Tran
             continue;
         }
         add(event, target.get<std::string>());
-        check.transitions.push_back({event, tp});
+        check.transitions.push_back({event, tp, ctx.GetSource()});
     }
 }
 
@@ -207,8 +208,10 @@ void LoadMachine(const json& whole, StateMachine& machine, LoadContext& ctx, con
         ctx.Defer([&ctx, &check] {
             for (const auto& t : check.transitions) {
                 if (!check.fireable.count(t.event)) {
+                    LoadContext::Source outer = ctx.SwapSource(t.source);
                     ctx.Error(t.pointer, "nothing can fire the event \"" + t.event +
                                              "\" (no action names it, and no machine lists it in \"events\")");
+                    ctx.SwapSource(std::move(outer));
                 }
             }
             check.transitions.clear();
