@@ -1,5 +1,5 @@
-// The late phase of 10,000 pixel-perfect sprites under a perspective camera, beside the same arithmetic on
-// plain arrays.
+// The late phase of 1k, 10k and 100k pixel-perfect sprites under a perspective camera, beside the same
+// arithmetic on plain arrays.
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +14,11 @@
 
 namespace {
 
-constexpr int kSprites = 10000;
-
 struct World {
     platform::Engine engine;
     std::vector<platform::Behaviour*> sprites;
 
-    World() {
+    explicit World(int kSprites) {
         engine.GetDisplay().SetSize(1920, 1080);
         engine.SetScene(std::make_unique<platform::Scene>(engine, "Bench"));
         platform::Scene& scene = engine.GetScene();
@@ -49,7 +47,8 @@ struct World {
 };
 
 void BM_PixelPerfectSpriteLatePhase(benchmark::State& state) {
-    World world;
+    const int kSprites = static_cast<int>(state.range(0));
+    World world(kSprites);
     for (auto _ : state) {
         for (platform::Behaviour* b : world.sprites) {
             b->LateUpdate();
@@ -60,12 +59,14 @@ void BM_PixelPerfectSpriteLatePhase(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PixelPerfectSpriteLatePhase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelPerfectSpriteLatePhase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same snap on structure-of-arrays data: depth, pivot-to-origin, grid fit, correction and scale.
 void BM_PlainArrayBaseline(benchmark::State& state) {
-    std::vector<float> x(kSprites), y(kSprites), z(kSprites), sx(kSprites), sy(kSprites), sz(kSprites);
-    std::vector<int> layer(kSprites);
+    const int kSprites = static_cast<int>(state.range(0));
+    const auto n = static_cast<size_t>(kSprites);
+    std::vector<float> x(n), y(n), z(n), sx(n), sy(n), sz(n);
+    std::vector<int> layer(n);
     for (int i = 0; i < kSprites; ++i) {
         x[i] = static_cast<float>(i % 100) * 0.137f;
         y[i] = static_cast<float>(i / 100) * 0.091f;
@@ -98,6 +99,6 @@ void BM_PlainArrayBaseline(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PlainArrayBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainArrayBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game in a web page. Usage: scripts/web.sh [build|serve|test|all] [SCENE]
+# The game in a web page. Usage: scripts/web.sh [build|serve|test|debug] [SCENE]
 #   build  installs what the web build needs, builds the libraries from Debian sources and the page
+#   debug  the same page with assertions, -g and heap checks, in build/web-debug/page (slow; for crashes)
 #   serve  builds, then serves the page on http://127.0.0.1:${PORT:-8000}/ (default)
 #   test   builds, then runs the browser tests (installs Chromium)
 # SCENE is the scene file packed into the page (default scenes/demo/demo.json; its whole folder is packed).
@@ -131,20 +132,22 @@ install_web_deps() {
 }
 
 build_page() {
+  local preset="${1:-web}"
   install_web_deps
-  cmake --preset web -DSHMUP_WEB_DEPS="$deps/prefix" -DSHMUP_WEB_SCENE="$root/$scene" >/dev/null
-  cmake --build --preset web -j "${JOBS:-4}"
-  echo "page: build/web/page/"
+  cmake --preset "$preset" -DSHMUP_WEB_DEPS="$deps/prefix" -DSHMUP_WEB_SCENE="$root/$scene" >/dev/null
+  cmake --build --preset "$preset" -j "${JOBS:-4}"
+  echo "page: build/$preset/page/"
 }
 
 case "$mode" in
   build) build_page ;;
+  debug) build_page web-debug ;;
   serve)
     build_page
     echo "serving on http://127.0.0.1:${PORT:-8000}/ (Ctrl-C stops)"
     exec python3 -m http.server "${PORT:-8000}" --bind 127.0.0.1 --directory build/web/page ;;
   test)
     build_page
-    bash tests/web/run.sh ;;
-  *) echo "usage: scripts/web.sh [build|serve|test] [SCENE]" >&2; exit 2 ;;
+    bash tests/web/run.sh --with-perf ;;
+  *) echo "usage: scripts/web.sh [build|serve|test|debug] [SCENE]" >&2; exit 2 ;;
 esac

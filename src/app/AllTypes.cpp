@@ -13,6 +13,7 @@
 #include "platform/actions/spawning/SpawningActions.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/bullets/BulletTypes.h"
+#include "platform/combat/CombatTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/fsm/StateMachineTypes.h"
 #include "platform/physics/Physics2DTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes(platform::Registry& registry) {
     platform::RegisterTweenTypes(registry);
     platform::RegisterBulletTypes(registry);
     platform::RegisterPhysics2DTypes(registry);
+    platform::RegisterCombatTypes(registry);
     platform::RegisterStandardActions(registry);
     platform::RegisterSpawningTypes(registry);
     platform::RegisterSpawningActions(registry);

@@ -1,5 +1,7 @@
 #include "pixelperfect/PixelPerfectObject.h"
 
+#include <cstring>
+
 #include "pixelperfect/PixelPerfect.h"
 #include "platform/scene/Scene.h"
 
@@ -18,8 +20,64 @@ void PixelPerfectObject::LateUpdate() {
 
 void PixelPerfectObject::SetPixelPerfect() {
     FindPixelPerfectCamera();
-    SetPixelPerfectPosition();
-    SetPixelPerfectScale();
+    PixelPerfectCamera* camera = pixelPerfectCamera.Get();
+    SnapKey key;
+    const bool perspective = IsPerspective();
+    key.flags = (camera ? kHasCamera : 0u) | (perspective ? kPerspective : 0u);
+    // Smooth without a camera reads the scene's main camera; rare enough to take the full path.
+    if (camera || fitType == PixelPerfectFitType::Retro) {
+        key.flags |= kCacheable;
+    }
+    key.cameraDepth = perspective ? camera->GetCameraDepth() : 0.0f;
+    key.zoom = camera ? camera->SafeZoom() : 0;
+    key.pixelsPerUnit = PixelPerfect::pixelsPerUnit;
+    key.fitType = static_cast<int32_t>(fitType);
+    key.parallaxLayer = parallaxLayer;
+    key.pixelScale = pixelScale;
+    FillSpriteKey(key);
+    if (!(key.flags & kCacheable)) {
+        snap_.valid = false;
+        SetPixelPerfectPosition();
+        SetPixelPerfectScale();
+        return;
+    }
+    if (!snap_.valid || std::memcmp(&key, &snap_.key, sizeof key) != 0) {
+        snap_.key = key;
+        snap_.pivotToOrigin = GetPivotToOrigin();
+        snap_.grid = PixelPerfect::worldPixelSize() * pixelCompoundScale();
+        snap_.layerDepth = perspective ? pixelPerfectCamera->GetParallaxLayerDepth(parallaxLayer) : 0.0f;
+        snap_.scaleFactor = GetTransformScaleFactor();
+        snap_.valid = true;
+    }
+
+    // The same steps as SetPixelPerfectPosition and SetPixelPerfectScale, on the kept quantities.
+    platform::Transform& t = GetTransform();
+    if (useParentTransform) {
+        t.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+    const bool root = t.GetParent() == nullptr;
+    const Vector3 current = t.GetPosition();
+    const float depth = perspective ? snap_.layerDepth : current.z;
+    const Vector2 xy{current.x, current.y};
+    const Vector2 p2o = snap_.pivotToOrigin;
+    spriteOrigin = xy + p2o;
+    const Vector3 fixed = PixelPerfect::FitToGrid({spriteOrigin.x, spriteOrigin.y, 0.0f}, snap_.grid);
+    fixedSpriteOrigin = {fixed.x, fixed.y};
+    fixedSpriteCenter = fixedSpriteOrigin - p2o;
+    pixelCorrection = fixedSpriteCenter - xy;
+    Vector3 placed{current.x, current.y, depth};
+    if (!root) {
+        // Below a parent the world position does not round-trip exactly: read back what was stored.
+        t.SetPosition(placed);
+        placed = t.GetPosition();
+    }
+    t.SetPosition({placed.x + pixelCorrection.x, placed.y + pixelCorrection.y, depth});
+
+    const Vector3 s = t.GetLocalScale();
+    const float factor = snap_.scaleFactor;
+    const float sx = s.x < 0.0f ? -1.0f : 1.0f;
+    const float sy = s.y < 0.0f ? -1.0f : 1.0f;
+    t.SetLocalScale({sx * factor, sy * factor, 1.0f * factor});
 }
 
 void PixelPerfectObject::FindPixelPerfectCamera() {

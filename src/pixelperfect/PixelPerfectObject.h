@@ -34,10 +34,31 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-    /// The full snap: find the camera, then position, then scale.
+    /// The full snap: find the camera, then position, then scale. The quantities that stay put from frame
+    /// to frame (pivot-to-origin, grid step, layer depth, scale factor) are kept in a record and worked out
+    /// again only when one of their inputs changed; the results are the same floats, bit for bit.
     void SetPixelPerfect();
 
 protected:
+    /// Every input of the kept quantities, by value, so that equal keys give equal quantities. All fields
+    /// are four bytes wide (no padding): keys compare as bytes, which also tells -0 from 0.
+    struct SnapKey {
+        uint32_t flags = 0;  // kHasCamera, kPerspective, kCacheable
+        float cameraDepth = 0.0f;
+        int32_t zoom = 0;
+        float pixelsPerUnit = 0.0f;
+        int32_t fitType = 0;
+        int32_t parallaxLayer = 0;
+        int32_t pixelScale = 0;
+        float sprite[7] = {};  // rect x, y, width, height, pivot x, y, pixels per unit; all 0 without one
+        uint32_t hasSprite = 0;
+    };
+    static constexpr uint32_t kHasCamera = 1;
+    static constexpr uint32_t kPerspective = 2;
+    static constexpr uint32_t kCacheable = 4;
+    /// Adds what the pivot-to-origin and the scale factor read beyond the object's own fields.
+    virtual void FillSpriteKey(SnapKey& key) { (void)key; }
+
     virtual float GetTransformScaleFactor();
     virtual platform::Vector2 GetPivotToCenter();
     virtual platform::Vector2 GetCenterToOrigin();
@@ -51,6 +72,17 @@ protected:
     float GetPixelPerfectDepth();
     /// The camera exists and its camera is not orthographic.
     bool IsPerspective();
+
+private:
+    struct SnapRecord {
+        SnapKey key;
+        bool valid = false;
+        platform::Vector2 pivotToOrigin;
+        float grid = 0.0f;
+        float layerDepth = 0.0f;
+        float scaleFactor = 0.0f;
+    };
+    SnapRecord snap_;
 };
 
 } // namespace game

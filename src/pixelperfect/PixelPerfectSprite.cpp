@@ -29,6 +29,21 @@ float PixelPerfectSprite::spritePixelPerUnit() {
     return r && r->sprite ? r->sprite->pixelsPerUnit : PixelPerfect::pixelsPerUnit;
 }
 
+void PixelPerfectSprite::FillSpriteKey(SnapKey& key) {
+    platform::SpriteRenderer* r = spriteRenderer();
+    if (r && r->sprite) {
+        const platform::Sprite& sprite = *r->sprite;
+        key.hasSprite = 1;
+        key.sprite[0] = sprite.rect.x;
+        key.sprite[1] = sprite.rect.y;
+        key.sprite[2] = sprite.rect.width;
+        key.sprite[3] = sprite.rect.height;
+        key.sprite[4] = sprite.pivot.x;
+        key.sprite[5] = sprite.pivot.y;
+        key.sprite[6] = sprite.pixelsPerUnit;
+    }
+}
+
 float PixelPerfectSprite::GetTransformScaleFactor() {
     const float a = IsPerspective() ? static_cast<float>(parallaxLayer + 1) : 1.0f;
     return a * (spritePixelPerUnit() * PixelPerfect::worldPixelSize() * static_cast<float>(pixelScale));

@@ -16,6 +16,7 @@ protected:
     float GetTransformScaleFactor() override;
     platform::Vector2 GetPivotToCenter() override;
     platform::Vector2 GetCenterToOrigin() override;
+    void FillSpriteKey(SnapKey& key) override;
 
 private:
     platform::SpriteRenderer* spriteRenderer();

@@ -41,27 +41,28 @@ std::unique_ptr<Game> game;
 std::vector<uint8_t> archive;
 
 // Script `call` commands: Type.Operation on the named object's component of that type.
-std::string CallEntryPoint(platform::Engine& engine, const platform::Registry& registry,
-                           const platform::InputScript::Command& c) {
+platform::Status CallEntryPoint(platform::Engine& engine, const platform::Registry& registry,
+                                const platform::InputScript::Command& c) {
     const std::string type = c.argument.substr(0, c.argument.find('.'));
     const platform::TypeInfo* info = registry.Find(type);
     const platform::EntryPoint* entry = info ? info->FindEntryPoint(c.argument.substr(c.argument.find('.') + 1)) : nullptr;
     if (!entry) {
-        return "unknown operation " + c.argument;
+        return platform::Status::Error("unknown operation " + c.argument);
     }
     for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
         if (o->GetName() != c.object && o->GetPath() != c.object) {
             continue;
         }
-        for (const auto& component : o->GetComponentList()) {
-            if (!component->IsDestroyed() && std::type_index(typeid(*component)) == info->type) {
-                entry->call(info->asType(*component));
-                return {};
+        for (const auto& owned : o->GetComponentList()) {
+            platform::Component& component = *owned;
+            if (!component.IsDestroyed() && std::type_index(typeid(component)) == info->type) {
+                entry->call(info->asType(component));
+                return platform::Status::Ok();
             }
         }
-        return "object \"" + c.object + "\" has no " + type;
+        return platform::Status::Error("object \"" + c.object + "\" has no " + type);
     }
-    return "no object \"" + c.object + "\" in the scene";
+    return platform::Status::Error("no object \"" + c.object + "\" in the scene");
 }
 
 } // namespace
@@ -81,11 +82,17 @@ EMSCRIPTEN_KEEPALIVE int shmup_start(const char* scene, const char* input, int d
         web::ConsoleLog(std::string(platform::Log::LevelName(line.level)) + ": " + line.text);
     });
     setenv("SHMUP_SETTINGS_DIR", kSettingsFolder, 1);
-    platform::SettingsFolder::Ensure();
+    // The page's file system is in memory: these fail only when memory runs out, and the writes after
+    // them then report it.
+    if (platform::Status s = platform::SettingsFolder::Ensure(); !s) {
+        std::cerr << s.GetMessage() << "\n";
+    }
     g->stored.Follow(std::string(kSettingsFolder) + "/settings.txt");
     g->stored.Follow(std::string(kSettingsFolder) + "/analytics.jsonl");
     engine.GetServices().Set(std::make_unique<platform::Files>(kOutFolder));
-    platform::Files(kOutFolder).CreateFolder(".");
+    if (platform::Status s = platform::Files(kOutFolder).CreateFolder("."); !s) {
+        std::cerr << s.GetMessage() << "\n";
+    }
     platform::KeyValueStore::Of(engine.GetServices());
     platform::SceneLoader::InstallSceneFactory(engine, g->registry);
     platform::CameraRenderPass::Install(engine);
@@ -93,7 +100,7 @@ EMSCRIPTEN_KEEPALIVE int shmup_start(const char* scene, const char* input, int d
     platform::PlatformSettings::Of(engine.GetServices()).runsInWebPage = true;
     engine.GetServices().Set<platform::WebPageHost>(std::make_unique<web::PageScriptHost>());
     if (width > 0 && height > 0) {
-        engine.GetDisplay().SetSize(width, height);
+        engine.GetDisplay().FixSize(width, height); // also over later scene loads, as `run --display`
     }
     platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, g->registry, scene);
     if (!loaded.scene) {
@@ -102,12 +109,12 @@ EMSCRIPTEN_KEEPALIVE int shmup_start(const char* scene, const char* input, int d
         }
         return 2;
     }
-    if (width > 0 && height > 0) {
-        engine.GetDisplay().SetSize(width, height);
+    for (const auto& d : loaded.diagnostics) {
+        engine.GetLog().Warning(d.Text());
     }
     if (input && *input) {
-        if (std::string e = g->script.Load(input); !e.empty()) {
-            std::cerr << e << "\n";
+        if (platform::Status s = g->script.Load(input); !s) {
+            std::cerr << s.GetMessage() << "\n";
             return 2;
         }
         platform::Registry* registry = &g->registry;
@@ -158,6 +165,69 @@ EMSCRIPTEN_KEEPALIVE void shmup_key(const char* name, int down) {
 }
 /// 1 while the key is held (tests read the input state through this).
 EMSCRIPTEN_KEEPALIVE int shmup_key_held(const char* name) { return game && game->engine.GetInput().GetKey(name) ? 1 : 0; }
+
+// The page's devices into the input map (docs/input.md), in screen pixels from the lower left corner of the
+// frame. The map samples them at the start of the next frame.
+
+/// The one touch: `phase` 0 down, 1 move, 2 up. It is the pointer, and its drag drives touch sticks.
+EMSCRIPTEN_KEEPALIVE void shmup_touch(int phase, float x, float y) {
+    if (game && phase >= 0 && phase <= 2) {
+        game->engine.GetInputMap().Touch(static_cast<platform::InputMap::TouchPhase>(phase), {x, y});
+    }
+}
+EMSCRIPTEN_KEEPALIVE void shmup_pointer(float x, float y) {
+    if (game) {
+        game->engine.GetInputMap().SetPointer({x, y});
+    }
+}
+/// `button` 0 left, 1 middle, 2 right.
+EMSCRIPTEN_KEEPALIVE void shmup_mouse_button(int button, int down) {
+    if (game) {
+        game->engine.GetInputMap().SetMouseButton(button, down != 0);
+    }
+}
+/// Controller `pad` (the page's gamepad index); `button` and `axis` in the map's order (InputBindings.h).
+EMSCRIPTEN_KEEPALIVE void shmup_controller_button(int pad, int button, int down) {
+    if (game) {
+        game->engine.GetInputMap().SetControllerButton(pad, button, down != 0);
+    }
+}
+EMSCRIPTEN_KEEPALIVE void shmup_controller_axis(int pad, int axis, float value) {
+    if (game) {
+        game->engine.GetInputMap().SetControllerAxis(pad, axis, value);
+    }
+}
+EMSCRIPTEN_KEEPALIVE void shmup_controller_removed(int pad) {
+    if (game) {
+        game->engine.GetInputMap().RemoveController(pad);
+    }
+}
+
+/// Readings of the last frame's sample, for tests: a 2D axis (component 0 x, 1 y), a button, the pointer
+/// (0 x, 1 y, 2 held).
+EMSCRIPTEN_KEEPALIVE float shmup_axis2d(const char* name, int component) {
+    if (!game) {
+        return 0.0f;
+    }
+    const platform::Vector2 v = game->engine.GetInputMap().GetAxis2D(name);
+    return component == 0 ? v.x : v.y;
+}
+EMSCRIPTEN_KEEPALIVE int shmup_button(const char* name) {
+    return game && game->engine.GetInputMap().GetButton(name) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE float shmup_pointer_state(int component) {
+    if (!game) {
+        return 0.0f;
+    }
+    const platform::InputMap& map = game->engine.GetInputMap();
+    return component == 0 ? map.GetPointerPosition().x
+           : component == 1 ? map.GetPointerPosition().y
+                            : (map.GetPointer() ? 1.0f : 0.0f);
+}
+
+/// 1 once the game asked to quit (the Quit action): the page stops its frames and ends the run, as the
+/// desktop runner ends after that frame.
+EMSCRIPTEN_KEEPALIVE int shmup_quit_requested() { return game && game->engine.IsQuitRequested() ? 1 : 0; }
 
 /// Opens an address as the ApplicationOpenUrl action does.
 EMSCRIPTEN_KEEPALIVE void shmup_open_url(const char* url, const char* windowName) {

@@ -25,13 +25,13 @@ constexpr int kBlockFrames = 2048;
 
 DeviceMusicOutput::~DeviceMusicOutput() { CloseDevice(); }
 
-std::string DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int32_t channels) {
+Status DeviceMusicOutput::Open(const char* driver, int32_t sampleRate, int32_t channels) {
     (void)driver;
     subsystemStarted_ = true;
     return OpenDevice(sampleRate, channels);
 }
 
-std::string DeviceMusicOutput::OpenDevice(int32_t sampleRate, int32_t channels) {
+Status DeviceMusicOutput::OpenDevice(int32_t sampleRate, int32_t channels) {
     CloseDevice();
     scratch_.assign(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(channels), 0.0f);
     sampleRate_ = sampleRate;
@@ -40,10 +40,10 @@ std::string DeviceMusicOutput::OpenDevice(int32_t sampleRate, int32_t channels) 
     const int device = shmup_js_audio_open(this, static_cast<int>(reinterpret_cast<intptr_t>(callback)), sampleRate,
                                            channels, kBlockFrames);
     if (device <= 0) {
-        return "the browser offers no audio output";
+        return Status::Error("the browser offers no audio output");
     }
     device_ = static_cast<unsigned int>(device);
-    return {};
+    return Status::Ok();
 }
 
 void DeviceMusicOutput::CloseDevice() {
@@ -53,9 +53,9 @@ void DeviceMusicOutput::CloseDevice() {
     }
 }
 
-std::string DeviceMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
+Status DeviceMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
     if (device_ != 0 && sampleRate == sampleRate_ && channels == channels_) {
-        return {};
+        return Status::Ok();
     }
     return OpenDevice(sampleRate, channels);
 }

@@ -78,7 +78,7 @@ TEST(Physics2DTypes, BadValuesAreReportedWithTheirPlace) {
     EXPECT_FALSE(l.result.scene);
     const std::string expected[] = {
         "scene.json: /physics2d/gravity: expected an array of 2 numbers",
-        "scene.json: /physics2d/drag: unknown key of physics2d (expected gravity)",
+        "scene.json: /physics2d/drag: unknown key of physics2d (expected gravity, layers, collide)",
         "scene.json: /objects/0/components/0/size: must be 0 or more on both axes",
         "scene.json: /objects/0/components/1/radius: must be 0 or more",
         "scene.json: /objects/0/components/1/density: must be 0 or more",
@@ -91,6 +91,43 @@ TEST(Physics2DTypes, BadValuesAreReportedWithTheirPlace) {
         EXPECT_NE(l.problems.find(e), std::string::npos) << e << "\nin:\n" << l.problems;
     }
     EXPECT_EQ(l.result.diagnostics.size(), std::size(expected)) << l.problems;
+}
+
+// Every mistake with layers in one file, each at its place; names that are close get a suggestion.
+TEST(Physics2DTypes, LayerMistakesAreReportedWithTheirPlace) {
+    Loaded l(R"({"physics2d": {"layers": ["player", "enemyShot", "player", 3, ""],
+                               "collide": {"player": ["enemyshot", "boss"], "ghost": ["player"], "enemyShot": "player"}},
+                 "objects": [{"name": "Ship", "components": [
+        {"type": "CircleCollider2D", "layer": "Player"},
+        {"type": "BoxCollider2D", "layer": "wall"},
+        {"type": "TriggerEvents2D", "enterEvent": "HIT", "otherVariable": "hitBy"},
+        {"type": "StateMachine", "name": "Ship", "events": ["HIT"], "states": [{"name": "Idle"}]}]}]})");
+    EXPECT_FALSE(l.result.scene);
+    const std::string expected[] = {
+        "scene.json: /physics2d/layers/2: layer \"player\" is listed twice",
+        "scene.json: /physics2d/layers/3: expected a layer name, got an integer",
+        "scene.json: /physics2d/layers/4: expected a layer name, got an empty string",
+        "scene.json: /physics2d/collide/player/0: unknown layer \"enemyshot\"; did you mean enemyShot?",
+        "scene.json: /physics2d/collide/player/1: unknown layer \"boss\" (layers: default player enemyShot)",
+        "scene.json: /physics2d/collide/ghost: unknown layer \"ghost\" (layers: default player enemyShot)",
+        "scene.json: /physics2d/collide/enemyShot: expected an array of layer names, got a string",
+        "scene.json: /objects/0/components/0/layer: unknown layer \"Player\"; did you mean player?",
+        "scene.json: /objects/0/components/1/layer: unknown layer \"wall\" (layers: default player enemyShot)",
+        "scene.json: /objects/0/components/2/otherVariable: state machine \"Ship\" has no object variable \"hitBy\"",
+    };
+    for (const std::string& e : expected) {
+        EXPECT_NE(l.problems.find(e), std::string::npos) << e << "\nin:\n" << l.problems;
+    }
+    EXPECT_EQ(l.result.diagnostics.size(), std::size(expected)) << l.problems;
+}
+
+TEST(Physics2DTypes, SeventeenLayersAreTooMany) {
+    std::string names;
+    for (int i = 1; i <= 16; ++i) {
+        names += std::string(i > 1 ? ", " : "") + "\"l" + std::to_string(i) + "\"";
+    }
+    Loaded l(R"({"physics2d": {"layers": [)" + names + "]}}");
+    EXPECT_EQ(l.problems, "scene.json: /physics2d/layers/15: at most 16 layers (\"default\" included)\n");
 }
 
 TEST(Physics2DTypes, PhysicsSettingMustBeAnObject) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "../support/TestWorld.h"
+#include "pixelperfect/PixelPerfect.h"
 #include "pixelperfect/PixelPerfectCamera.h"
 #include "pixelperfect/PixelPerfectSprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -212,4 +217,137 @@ TEST(PixelPerfectObject, AssignedCameraStaysAndAMissingOneIsFoundAgain) {
     auto* ppc2 = cam2->GetSceneObject().AddComponent<PixelPerfectCamera>();
     p->SetPixelPerfect();
     EXPECT_EQ(p->pixelPerfectCamera.Get(), ppc2);
+}
+
+namespace {
+
+// The snap step by step, as the rules state it, without the kept record: the reference for the fast path.
+struct ReferenceSprite : PixelPerfectSprite {
+    void Snap() {
+        FindPixelPerfectCamera();
+        SetPixelPerfectPosition();
+        SetPixelPerfectScale();
+    }
+    void OnEnable() override { Snap(); }
+    void LateUpdate() override {
+        if (runContinously) {
+            Snap();
+        }
+    }
+};
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+} // namespace
+
+// Random scenes, each snapped twice per frame by pairs of twins: one through the kept record, one by the
+// reference steps. Every input of the record changes now and then; every result must match bit for bit.
+TEST(PixelPerfectSprite, KeptRecordMatchesTheReferenceStepsBitForBit) {
+    const float savedPixelsPerUnit = PixelPerfect::pixelsPerUnit;
+    uint32_t rng = 2024;
+    auto next = [&rng](uint32_t bound) {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) % bound;
+    };
+    auto real = [&next](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next(100000)) / 100000.0f; };
+    for (int scene = 0; scene < 12; ++scene) {
+        PixelPerfect::pixelsPerUnit = scene % 3 == 0 ? 32.0f : real(4.0f, 64.0f);
+        World world(scene % 4 != 3, scene % 2 == 0, {real(-3, 3), real(-2, 2), -real(2, 20)});
+        struct Twin {
+            PixelPerfectSprite* fast;
+            ReferenceSprite* reference;
+            std::shared_ptr<platform::Sprite> fastSprite, referenceSprite;
+        };
+        std::vector<Twin> twins;
+        for (int i = 0; i < 40; ++i) {
+            const bool withParent = next(3) == 0;
+            const Vector3 parentAt{real(-5, 5), real(-5, 5), real(-1, 1)};
+            const Vector3 parentScale{real(0.5f, 2), real(0.5f, 2), 1};
+            const Vector3 at{real(-8, 8), real(-5, 5), real(-2, 2)};
+            const bool withSprite = next(5) != 0;
+            const Vector2 size{static_cast<float>(1 + next(40)), static_cast<float>(1 + next(40))};
+            const Vector2 pivot{real(-5, 45), real(-5, 45)};
+            const float ppu = next(2) ? 32.0f : real(8, 48);
+            const int layer = static_cast<int>(next(4));
+            const int pixelScale = static_cast<int>(next(4)) - 1;
+            const auto fit = next(2) ? PixelPerfectFitType::Retro : PixelPerfectFitType::Smooth;
+            const bool useParent = withParent && next(4) == 0;
+            const bool mirrored = next(2) == 0;
+            Twin twin{};
+            for (int side = 0; side < 2; ++side) {
+                platform::SceneObject* parent = nullptr;
+                if (withParent) {
+                    parent = world.w.Object("Parent", parentAt);
+                    parent->GetTransform().SetLocalScale(parentScale);
+                }
+                platform::SceneObject* o = world.w.Scene().CreateObject("S", parent);
+                o->GetTransform().SetLocalPosition(at);
+                o->GetTransform().SetLocalScale({mirrored ? -1.0f : 1.0f, 1, 1});
+                o->SetActive(false);
+                std::shared_ptr<platform::Sprite> sprite = withSprite ? MakeSprite(size.x, size.y, pivot, ppu) : nullptr;
+                o->AddComponent<platform::SpriteRenderer>()->sprite = sprite;
+                PixelPerfectSprite* p = side == 0 ? o->AddComponent<PixelPerfectSprite>()
+                                                  : static_cast<PixelPerfectSprite*>(o->AddComponent<ReferenceSprite>());
+                p->parallaxLayer = layer;
+                p->pixelScale = pixelScale;
+                p->fitType = fit;
+                p->useParentTransform = useParent;
+                o->SetActive(true);
+                if (side == 0) {
+                    twin.fast = p;
+                    twin.fastSprite = sprite;
+                } else {
+                    twin.reference = static_cast<ReferenceSprite*>(p);
+                    twin.referenceSprite = sprite;
+                }
+            }
+            twins.push_back(twin);
+        }
+        for (int frame = 0; frame < 8; ++frame) {
+            // Change some inputs of the record, the same way on both twins.
+            for (Twin& t : twins) {
+                const uint32_t what = next(8);
+                const Vector3 move{real(-0.3f, 0.3f), real(-0.3f, 0.3f), 0};
+                const int layer = static_cast<int>(next(4));
+                const Vector2 pivot{real(0, 20), real(0, 20)};
+                for (PixelPerfectSprite* p : {t.fast, static_cast<PixelPerfectSprite*>(t.reference)}) {
+                    platform::Transform& tr = p->GetTransform();
+                    const auto& sprite = p == t.fast ? t.fastSprite : t.referenceSprite;
+                    switch (what) {
+                    case 0: tr.SetLocalPosition(tr.GetLocalPosition() + move); break;
+                    case 1: p->parallaxLayer = layer; break;
+                    case 2: if (sprite) sprite->pivot = pivot; break;
+                    case 3: p->pixelScale = layer; break;
+                    default: break;
+                    }
+                }
+            }
+            if (world.ppc && next(3) == 0) {
+                world.ppc->cameraZoom = static_cast<int>(next(4));
+            }
+            if (next(4) == 0) {
+                PixelPerfect::pixelsPerUnit = real(8, 40);
+            }
+            world.w.Frames(1);
+            for (const Twin& t : twins) {
+                const platform::Transform& a = t.fast->GetTransform();
+                const platform::Transform& b = t.reference->GetTransform();
+                const Vector3 pa = a.GetLocalPosition(), pb = b.GetLocalPosition();
+                const Vector3 sa = a.GetLocalScale(), sb = b.GetLocalScale();
+                const float fa[] = {pa.x, pa.y, pa.z, sa.x, sa.y, sa.z, t.fast->spriteOrigin.x, t.fast->spriteOrigin.y,
+                                    t.fast->fixedSpriteCenter.x, t.fast->pixelCorrection.y};
+                const float fb[] = {pb.x, pb.y, pb.z, sb.x, sb.y, sb.z, t.reference->spriteOrigin.x,
+                                    t.reference->spriteOrigin.y, t.reference->fixedSpriteCenter.x,
+                                    t.reference->pixelCorrection.y};
+                for (size_t k = 0; k < std::size(fa); ++k) {
+                    ASSERT_EQ(Bits(fa[k]), Bits(fb[k])) << "scene " << scene << " frame " << frame << " value " << k;
+                }
+            }
+        }
+    }
+    PixelPerfect::pixelsPerUnit = savedPixelsPerUnit;
 }

@@ -40,7 +40,161 @@ struct LateRecorder : Recorder {
     using Recorder::Recorder;
 };
 
+// Overrides only the late phase; the other phases need not call it.
+struct LateOnly : Behaviour {
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    void LateUpdate() override { calls->push_back(name + ".LateUpdate"); }
+};
+struct DerivedRecorder : Recorder {};
+
+// Spawns an earlier-running newcomer and destroys another behaviour from inside its Update.
+struct Churner : Recorder {
+    using Recorder::Recorder;
+    Behaviour* victim = nullptr;
+    void Update() override {
+        Recorder::Update();
+        if (victim) {
+            GetScene().Destroy(victim);
+            victim = nullptr;
+            GetScene().CreateObject("spawned")->AddComponent<EarlyRecorder>(calls, "spawned");
+        }
+    }
+};
+
 } // namespace
+
+TEST(Scene, PhasesCallOnlyTheHooksATypeOverrides) {
+    using internal::OverriddenHooks;
+    static_assert(OverriddenHooks<Behaviour>() == 0);
+    static_assert(OverriddenHooks<Recorder>() == internal::kAllHooks);
+    static_assert(OverriddenHooks<DerivedRecorder>() == internal::kAllHooks, "an override in a base counts");
+    static_assert(OverriddenHooks<LateOnly>() == internal::kLateUpdateHook);
+    std::vector<std::string> calls;
+    TestWorld w;
+    auto* late = w.Object("L")->AddComponent<LateOnly>();
+    late->calls = &calls;
+    late->name = "late";
+    Add(w.Object("A"), calls, "a");
+    w.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "late.LateUpdate", "a.LateUpdate"}));
+}
+
+TEST(Scene, HooksThatCreateAndDestroyKeepTheFrameOrder) {
+    std::vector<std::string> calls;
+    TestWorld w;
+    w.engine.SetExecutionOrder(typeid(EarlyRecorder), -5);
+    auto* churner = w.Object("C")->AddComponent<Churner>(&calls, "c");
+    Recorder* victim = Add(w.Object("V"), calls, "v");
+    Add(w.Object("B"), calls, "b");
+    churner->victim = victim;
+    w.Frames(1);
+    // The newcomer waits for the next frame; the victim is skipped at once.
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable", "v.OnEnable", "b.OnEnable", "c.Start", "v.Start",
+                                               "b.Start", "c.Update", "v.OnDisable", "v.OnDestroy",
+                                               "spawned.OnEnable", "b.Update", "c.LateUpdate", "b.LateUpdate"}));
+    calls.clear();
+    w.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"spawned.Start", "spawned.Update", "c.Update", "b.Update",
+                                               "spawned.FixedUpdate", "c.FixedUpdate", "b.FixedUpdate",
+                                               "spawned.LateUpdate", "c.LateUpdate", "b.LateUpdate"}));
+}
+
+// Random creation and destruction over many frames, against a model: every phase runs the live behaviours
+// by (execution order, creation), lookups list them in creation order, and so do the scene's objects.
+TEST(Scene, ChurnKeepsEveryOrderAgainstAModel) {
+    struct Entry {
+        int order;
+        int seq;
+        std::string name;
+        SceneObject* object;
+        Behaviour* behaviour;
+        bool alive = true;
+        bool objectAlive = true;
+    };
+    std::vector<std::string> calls;
+    TestWorld w;
+    w.engine.SetExecutionOrder(typeid(EarlyRecorder), -5);
+    w.engine.SetExecutionOrder(typeid(LateRecorder), 7);
+    std::vector<Entry> model;
+    uint32_t rng = 12345;
+    auto next = [&rng](uint32_t bound) {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) % bound;
+    };
+    int seq = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const uint32_t creates = next(40);
+        for (uint32_t i = 0; i < creates; ++i) {
+            const std::string name = std::to_string(seq);
+            SceneObject* o = w.Object(name);
+            Behaviour* b = nullptr;
+            int order = 0;
+            switch (next(3)) {
+            case 0: b = o->AddComponent<EarlyRecorder>(&calls, name); order = -5; break;
+            case 1: b = o->AddComponent<LateRecorder>(&calls, name); order = 7; break;
+            default: b = Add(o, calls, name); break;
+            }
+            model.push_back({order, seq++, name, o, b});
+        }
+        for (Entry& e : model) {
+            if (e.alive && next(4) == 0) {
+                if (next(2) == 0) {
+                    w.Scene().Destroy(e.object);
+                    e.objectAlive = false;
+                } else {
+                    w.Scene().Destroy(static_cast<Component*>(e.behaviour));
+                }
+                e.alive = false;
+            }
+        }
+        calls.clear();
+        w.Frames(1);
+        std::vector<const Entry*> live;
+        for (const Entry& e : model) {
+            if (e.alive) {
+                live.push_back(&e);
+            }
+        }
+        std::vector<std::string> updates;
+        for (const std::string& c : calls) {
+            if (c.size() > 7 && c.compare(c.size() - 7, 7, ".Update") == 0) {
+                updates.push_back(c.substr(0, c.size() - 7));
+            }
+        }
+        std::vector<const Entry*> byOrder = live;
+        std::stable_sort(byOrder.begin(), byOrder.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+        std::vector<std::string> expected;
+        for (const Entry* e : byOrder) {
+            expected.push_back(e->name);
+        }
+        ASSERT_EQ(updates, expected) << "frame " << frame;
+        std::vector<std::string> found;
+        for (Recorder* r : w.Scene().FindAll<Recorder>()) {
+            found.push_back(r->name);
+        }
+        expected.clear();
+        for (const Entry* e : live) {
+            if (e->order == 0) {
+                expected.push_back(e->name);
+            }
+        }
+        ASSERT_EQ(found, expected) << "frame " << frame;
+        std::vector<std::string> objects;
+        for (SceneObject* o : w.Scene().GetObjects()) {
+            objects.push_back(o->GetName());
+        }
+        expected.clear();
+        for (const Entry& e : model) {
+            if (e.objectAlive) {
+                expected.push_back(e.name);
+            }
+        }
+        ASSERT_EQ(objects, expected) << "frame " << frame;
+        // Objects whose only behaviour went are still scenery; forget them once gone for good.
+        std::erase_if(model, [](const Entry& e) { return !e.objectAlive; });
+    }
+}
 
 TEST(Scene, FrameRunsThePhasesInOrder) {
     std::vector<std::string> calls;  // outlives the world, whose teardown still records

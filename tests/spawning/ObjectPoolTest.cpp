@@ -53,13 +53,18 @@ protected:
     }
 };
 
-// Records its hooks into a shared trace.
+// Records its hooks into a shared trace, while it has one (the engine outlives a test's local trace).
 struct Probe : platform::Behaviour {
     std::vector<std::string>* trace = nullptr;
-    void OnEnable() override { trace->push_back("enable"); }
-    void OnDisable() override { trace->push_back("disable"); }
-    void OnSpawn() override { trace->push_back("spawn"); }
-    void OnDespawn() override { trace->push_back("despawn"); }
+    void Note(const char* hook) {
+        if (trace) {
+            trace->push_back(hook);
+        }
+    }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnSpawn() override { Note("spawn"); }
+    void OnDespawn() override { Note("despawn"); }
 };
 
 } // namespace
@@ -95,7 +100,8 @@ TEST_F(ObjectPools, SpawnPlacesAndActivatesAndDespawnTellsTheBehavioursBeforeThe
     Frame();
     std::vector<std::string> trace;
     platform::SceneObject* shot = engine->GetScene().FindObject("Shot");
-    shot->GetChild(0)->AddComponent<Probe>()->trace = &trace;
+    Probe* probe = shot->GetChild(0)->AddComponent<Probe>();
+    probe->trace = &trace;
     platform::SceneObject* parent = engine->GetScene().FindObject("Shots");
     parent->GetTransform().SetPosition({10, 0, 0});
     ASSERT_EQ(pool.Spawn({1, 2, 0}, platform::Quaternion::Euler(0, 0, 90), parent), shot);
@@ -109,6 +115,7 @@ TEST_F(ObjectPools, SpawnPlacesAndActivatesAndDespawnTellsTheBehavioursBeforeThe
     EXPECT_FALSE(shot->IsActiveSelf());
     EXPECT_EQ(pool.Spawn({0, 0, 0}), shot);  // the same object again
     EXPECT_EQ(trace, (std::vector<std::string>{"enable", "spawn", "despawn", "disable", "enable", "spawn"}));
+    probe->trace = nullptr;
 }
 
 TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {

@@ -38,7 +38,8 @@ function nativeRun(scene, frames, input, extra = []) {
   const argv = ["run", path.join(scenes, scene), "--frames", String(frames), "--out", out, ...extra];
   if (input) argv.push("--input", path.join(scenes, input));
   const started = process.hrtime.bigint();
-  const r = spawnSync(shmup, argv, { env: { ...process.env, SHMUP_SETTINGS_DIR: path.join(out, "settings") }, encoding: "utf8" });
+  const r = spawnSync(shmup, argv, { env: { ...process.env, SHMUP_SETTINGS_DIR: path.join(out, "settings") }, encoding: "utf8",
+                                     timeout: 300000 });
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   if (r.status !== 0) throw new Error(`native run of ${scene} failed: ${r.stderr}`);
   return { out, seconds };
@@ -51,18 +52,34 @@ function nativeFrame(scene, frames, input) {
 
 const server = await serve(pageDir);
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
+// Short limits: a page that stops answering fails the run within a minute instead of hanging.
+const STEP_TIMEOUT = 60000;
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
+  protocolTimeout: STEP_TIMEOUT,
   args: [...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []), "--mute-audio"],
 });
 
+// The first error of any page (an exception, an aborted runtime, a console error) ends the run with its
+// message: every page call races it, so nothing waits for a page that has died.
+let rejectPageError;
+const pageError = new Promise((_, reject) => { rejectPageError = reject; });
+pageError.catch(() => {});
+function failPage(query, what) { rejectPageError(new Error(`page ${query}: ${what}`)); }
+const guarded = (promise) => Promise.race([promise, pageError]);
+
 async function openPage(query) {
   const page = await browser.newPage();
-  page.on("pageerror", (e) => console.log("page error: " + e.message));
-  page.on("console", (m) => { if (m.type() === "error") console.log("page console: " + m.text()); });
-  await page.goto(`${base}?test=1&${query}`);
-  await page.waitForFunction(() => window.shmup !== undefined);
+  page.setDefaultTimeout(STEP_TIMEOUT);
+  page.on("pageerror", (e) => failPage(query, "page error: " + (e.stack || e.message)));
+  page.on("console", (m) => { if (m.type() === "error") failPage(query, "console error: " + m.text()); });
+  page.on("error", (e) => failPage(query, "page crashed: " + e.message));
+  // Each page call is raced against the first error; touches too.
+  const evaluate = page.evaluate.bind(page);
+  page.evaluate = (...a) => guarded(evaluate(...a));
+  await guarded(page.goto(`${base}?test=1&${query}`));
+  await guarded(page.waitForFunction(() => window.shmup !== undefined));
   await page.evaluate(() => window.shmup.ready);
   return page;
 }
@@ -139,7 +156,7 @@ try {
           `the key-value store is kept in the browser's storage (${stored.join(", ") || "nothing stored"})`);
     await sessionPage.close();
 
-    // Touch: a tap presses fire for one frame; a drag holds the direction of its offset.
+    // Touch: a tap presses fire for one frame; a drag is the input map's touch.
     const page = await openPage("scene=demo.json");
     await page.evaluate(() => window.shmup.runFrames(2));
     await page.touchscreen.tap(200, 150);
@@ -147,14 +164,57 @@ try {
     await page.evaluate(() => window.shmup.runFrames(1));
     const released = !(await page.evaluate(() => window.shmup.keyHeld("space")));
     check(tapped && released, "a tap presses space for one frame");
+    // The drag is the input map's touch: the pointer follows it, and the default "move" axis (a stick of
+    // 32 pixels anywhere on the screen) reads the drag in frame pixels over 32, cut to length 1.
+    const frameScale = await page.evaluate(() => {
+      const r = document.getElementById("screen").getBoundingClientRect();
+      return window.shmup.size()[0] / r.width;
+    });
+    const stick = (dx, dy) => {
+      const v = [dx * frameScale / 32, -dy * frameScale / 32];
+      const length = Math.hypot(v[0], v[1]);
+      return length > 1 ? v.map((c) => c / length) : v;
+    };
+    const near = (a, b) => a.every((x, i) => Math.abs(x - b[i]) < 1e-4);
+    const readings = [];
+    const sample = async () => {
+      await page.evaluate(() => window.shmup.runFrames(1));
+      readings.push(await page.evaluate(() => ({ move: window.shmup.axis2D("move"), pointer: window.shmup.pointer() })));
+    };
     await page.touchscreen.touchStart(200, 150);
     await page.touchscreen.touchMove(260, 150);
-    const right = await page.evaluate(() => [window.shmup.keyHeld("right"), window.shmup.keyHeld("left")]);
+    await sample();
     await page.touchscreen.touchMove(200, 90);
-    const up = await page.evaluate(() => [window.shmup.keyHeld("up"), window.shmup.keyHeld("right")]);
+    await sample();
     await page.touchscreen.touchEnd();
-    const none = await page.evaluate(() => ["up", "down", "left", "right"].some((k) => window.shmup.keyHeld(k)));
-    check(right[0] && !right[1] && up[0] && !up[1] && !none, "a drag holds the keys of its direction; lifting releases them");
+    await sample();
+    const [right, up, lifted] = readings;
+    check(near(right.move, stick(60, 0)) && near(up.move, stick(0, -60)) && near(lifted.move, [0, 0]),
+          `a drag moves the "move" axis of the input map; lifting returns it to rest ` +
+          `(${readings.map((r) => r.move.map((c) => c.toFixed(3)).join(" ")).join(", ")})`);
+    check(right.pointer[2] === 1 && up.pointer[2] === 1 && lifted.pointer[2] === 0 && up.pointer[1] > right.pointer[1],
+          "the touch is the pointer while it lasts, in screen pixels from the lower left");
+
+    // The Quit action ends the page's run after its frame, the frame where the native run ends.
+    const quitScene = JSON.stringify({ display: { width: 8, height: 8 }, objects: [
+      { name: "Flow", components: [{ type: "StateMachine", name: "M", states: [
+        { name: "S", actions: [{ type: "Wait", seconds: 0.05, finishEvent: "END" }], transitions: { END: "End" } },
+        { name: "End", actions: [{ type: "Quit" }] }] }] }] });
+    fs.writeFileSync(path.join(work, "quit.json"), quitScene);
+    const quitNative = spawnSync(shmup, ["run", path.join(work, "quit.json"), "--frames", "100", "--out", path.join(work, "quit"),
+                                         "--dump", path.join(work, "quit-dump.json")], { encoding: "utf8", timeout: 60000 });
+    const nativeLast = quitNative.status === 0 ? JSON.parse(fs.readFileSync(path.join(work, "quit-dump.json"), "utf8")).frame : -1;
+    const quitPage = await openPage("scene=demo.json");
+    const quit = await quitPage.evaluate((text) => {
+      Module.FS.writeFile("/quit.json", text);
+      const started = Module.ccall("shmup_start", "number", ["string", "string", "number", "number", "number"],
+                                   ["/quit.json", "", 0, 0, 0]);
+      const last = window.shmup.runFrames(100);
+      return { started, last, ended: window.shmup.ended(), after: window.shmup.runFrames(5) };
+    }, quitScene);
+    await quitPage.close();
+    check(quit.started === 0 && quit.ended && quit.last === nativeLast && quit.after === 0,
+          `the Quit action stops the page's frames after frame ${quit.last} (native: ${nativeLast})`);
 
     // Address opening: the page's window.open gets the address and target exactly; nothing else runs.
     const hostile = [
@@ -187,6 +247,9 @@ try {
     console.log(`frame time, demo at 320x180: page median ${web.toFixed(2)} ms over 600 frames; ` +
                 `native (${path.relative(root, shmup)}) mean ${((many - one) * 1000 / 600).toFixed(2)} ms`);
   }
+} catch (e) {
+  console.log("FAIL " + e.message);
+  failures++;
 } finally {
   await browser.close();
   server.close();

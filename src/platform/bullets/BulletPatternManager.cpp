@@ -4,6 +4,7 @@
 
 #include "platform/math/MathUtil.h"
 #include "platform/math/TextFormat.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -136,10 +137,7 @@ void BulletPatternManager::RunTurn() {
             }
         }
         if (b->vanished_) {
-            // Back to the pool: inactive, out of every lookup, ready for the next fire.
-            b->runner_.reset();
-            b->GetSceneObject().SetActive(false);
-            idle_.Give(*b);
+            ReleaseBullet(*b);
         }
     }
     std::erase_if(bullets_, [](const Ref<PatternBullet>& r) { return !r || r->vanished_; });
@@ -150,12 +148,37 @@ void BulletPatternManager::OnDestroy() {
     // Bullets cannot move without their manager; they go with it.
     for (auto& r : bullets_) {
         if (PatternBullet* b = r.Get()) {
-            GetScene().Destroy(&b->GetSceneObject());
+            ReleaseBullet(*b);
         }
     }
     bullets_.clear();
     idle_.DestroyIdle();
     root_.reset();
+}
+
+void BulletPatternManager::ReleaseBullet(PatternBullet& bullet) {
+    if (bullet.owner_ != this || bullet.IsDestroyed() || !bullet.GetSceneObject().IsActiveSelf()) {
+        return;  // not ours, or already back in the pool
+    }
+    // Back to the pool: inactive, out of every lookup, ready for the next fire.
+    bullet.vanished_ = true;
+    bullet.runner_.reset();
+    bullet.GetSceneObject().SetActive(false);
+    idle_.Give(bullet);
+}
+
+// A trigger, so that bullets push nothing; its own body follows the bullet as the manager moves it.
+void BulletPatternManager::AttachCollider(SceneObject& bullet) const {
+    if (!(bulletRadius > 0.0f) || !std::isfinite(bulletRadius)) {
+        return;
+    }
+    auto* collider = bullet.GetComponent<CircleCollider2D>();  // a pooled bullet keeps its collider
+    if (!collider) {
+        collider = bullet.AddComponent<CircleCollider2D>();
+    }
+    collider->radius = bulletRadius;
+    collider->isTrigger = true;
+    collider->layer = bulletLayer;
 }
 
 float BulletPatternManager::NextRandom() {
@@ -220,8 +243,10 @@ void BulletPatternManager::Fire(float direction, float speed, std::unique_ptr<Bu
     bullet->motion_.speed = speed;
     bullet->runner_ = std::move(program);
     bullet->manager_ = this;
+    bullet->owner_ = this;
     bullet->scale_ = speedScale;
     bullet->vanished_ = false;
+    AttachCollider(*o);
     o->SetActive(true);
     bullets_.emplace_back(bullet);
 }

@@ -41,6 +41,9 @@ public:
     int32_t maxBullets = 500;                     ///< bullets alive at once; further fires are dropped
     float cullDistance = 20.0f;                   ///< world units from this object; 0 keeps every bullet
     int32_t randomSeed = 1;                       ///< seed of $rand, so runs repeat exactly
+    /// Radius of the trigger circle each bullet carries, in world units; 0 gives bullets no collider.
+    float bulletRadius = 0.0f;
+    std::string bulletLayer = "default";          ///< collision layer of the bullets' colliders
 
     BulletPatternManager() = default;
 
@@ -56,6 +59,9 @@ public:
     void Step();
     /// Starts the pattern over (bullets in flight keep flying and running).
     void Restart();
+    /// Takes a bullet of this manager out of play at once (it hit something, vanished or flew too far):
+    /// the one place bullets leave, so that they can go back to a pool. Others' bullets are left alone.
+    void ReleaseBullet(PatternBullet& bullet);
 
     void Start() override;
     void Update() override;
@@ -69,6 +75,7 @@ private:
     void Vanish() override;
     void Trigger(const std::string& name) override;
 
+    void AttachCollider(SceneObject& bullet) const;
     Vector2 PositionOf(const SceneObject& o) const;
     void RunTurn();
     void WarnIfOverBudget();

@@ -1,9 +1,14 @@
 #include "platform/bullets/BulletTypes.h"
 
+#include <cmath>
+
 #include "platform/bullets/BulletPatternField.h"
 #include "platform/bullets/BulletPatternManager.h"
+#include "platform/bullets/BulletTriggerEvents.h"
 #include "platform/bullets/PatternBullet.h"
 #include "platform/data/Registry.h"
+#include "platform/fsm/StateMachine.h"
+#include "platform/physics/Physics2DTypes.h"
 #include "platform/render/RenderFields.h"
 
 namespace platform {
@@ -67,10 +72,28 @@ void RegisterBulletTypes(Registry& registry) {
         .Field("cullDistance", &M::cullDistance, "Bullets farther than this from the object are removed; 0 keeps them.")
         .Unit("world units")
         .Field("randomSeed", &M::randomSeed, "Seed of $rand.")
+        .Field("bulletRadius", &M::bulletRadius, "Radius of each bullet's trigger circle; 0: no collider.")
+        .Unit("world units")
+        .Field("bulletLayer", &M::bulletLayer, "Collision layer of the bullets' colliders.")
         .Property<int32_t>(
             "turn", [](const M& m) { return m.GetTurn(); }, nullptr)
         .Property<int32_t>(
-            "bulletCount", [](const M& m) { return m.GetBulletCount(); }, nullptr);
+            "bulletCount", [](const M& m) { return m.GetBulletCount(); }, nullptr)
+        .Info()
+        .customLoad = [](const json&, void* obj, LoadContext& ctx, const std::string& p) {
+        const M& m = *static_cast<const M*>(obj);
+        if (!(m.bulletRadius >= 0.0f) || !std::isfinite(m.bulletRadius)) {
+            ctx.Error(LoadContext::Child(p, "bulletRadius"), "must be 0 or more");
+        }
+        CheckLayerName(m.bulletLayer, ctx, LoadContext::Child(p, "bulletLayer"));
+    };
+
+    RegisterComponent<BulletTriggerEvents>(registry, "BulletTriggerEvents")
+        .Category("Bullets")
+        .Description("Sends each <trigger>NAME</trigger> of a bullet pattern as the state-machine event NAME.")
+        .Field("manager", &BulletTriggerEvents::manager,
+               "The BulletPatternManager heard; none: the first one on this object.")
+        .Field("target", &BulletTriggerEvents::target, "The state machine told; none: every machine on this object.");
 
     RegisterComponent<PatternBullet>(registry, "PatternBullet")
         .Category("Bullets")

@@ -30,6 +30,7 @@ private:
     BulletMotion motion_;
     std::unique_ptr<BulletPatternRunner> runner_;
     Ref<BulletPatternManager> manager_;
+    const BulletPatternManager* owner_ = nullptr;  // compared only, never followed: also while its manager goes
     float scale_ = 1.0f;
     bool vanished_ = false;
 };

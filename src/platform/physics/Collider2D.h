@@ -1,9 +1,11 @@
 #pragma once
 /// Base of the 2D colliders: a behaviour whose enabled flag takes its shape in and out of the 2D physics
 /// world at once (contacts end in the next step; bodies around it are woken). A collider rides on the
-/// nearest Rigidbody2D on its object or an ancestor; without one it is static.
+/// nearest Rigidbody2D on its object or an ancestor; without one it is static (a trigger without one gets a
+/// body of its own that only code moves, so that it meets static and kinematic colliders too).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/math/Vector2.h"
@@ -26,6 +28,10 @@ public:
     float density = 1.0f;       ///< mass per square world unit (values below 0.0001 count as 0)
     float friction = 0.4f;      ///< Coulomb friction coefficient, 0 or more
     float bounciness = 0.0f;    ///< restitution, 0 (no bounce) or more
+    /// A trigger reports overlaps (OnTriggerEnter2D / OnTriggerExit2D) and pushes nothing, nor is pushed.
+    bool isTrigger = false;
+    /// One of the world's collision layers (CollisionLayers); an unknown name counts as "default".
+    std::string layer = "default";
 
     /// The engine's type name of this kind, as scene files and actions name it ("BoxCollider2D", ...).
     virtual const char* GetTypeName() const = 0;

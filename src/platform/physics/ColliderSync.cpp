@@ -163,6 +163,9 @@ bool ColliderSync::Unchanged(ColliderState& s, const Collider2D& c) {
     if (!(c.density == s.seenMaterial[0] && c.friction == s.seenMaterial[1] && c.bounciness == s.seenMaterial[2])) {
         return false;
     }
+    if (c.isTrigger != s.seenTrigger || c.layer != s.seenLayer) {
+        return false;
+    }
     c.GetShape(shape_);
     return SameShape(shape_, s.seenShape);
 }
@@ -186,7 +189,7 @@ void ColliderSync::Sync(ColliderState& s) {
     if (target && !target->body) {
         bodies_.Create(*target);
     }
-    if (target != s.attached || (!target && !s.ownBody)) {
+    if (target != s.attached || (!target && (!s.ownBody || s.ownBody->GetType() != OwnBodyType(c)))) {
         DestroyPieces(s, true);
         Detach(s);
         if (target) {
@@ -199,8 +202,16 @@ void ColliderSync::Sync(ColliderState& s) {
         } else {
             const Vector3 p = o.GetTransform().GetPosition();
             const Quaternion q = o.GetTransform().GetRotation();
+            if (s.ownBody) {
+                s_.world.DestroyBody(s.ownBody);
+            }
             b2BodyDef def;
-            def.type = b2_staticBody;
+            def.type = OwnBodyType(c);
+            if (def.type == b2_dynamicBody) {
+                def.gravityScale = 0.0f;
+                def.fixedRotation = true;
+                def.allowSleep = false;
+            }
             if (UsablePosition(p)) {
                 def.position.Set(p.x, p.y);
             }
@@ -235,11 +246,14 @@ void ColliderSync::Sync(ColliderState& s) {
         signature_.push_back(p.y);
     }
     signature_.insert(signature_.end(), {shape_.center.x, shape_.center.y, shape_.radius, m.a, m.b, m.c, m.d, m.tx,
-                                         m.ty, c.density, c.friction, c.bounciness});
+                                         m.ty, c.density, c.friction, c.bounciness, c.isTrigger ? 1.0f : 0.0f,
+                                         static_cast<float>(s_.layers.Find(c.layer))});
     s.seenShape = shape_;
     s.seenMaterial[0] = c.density;
     s.seenMaterial[1] = c.friction;
     s.seenMaterial[2] = c.bounciness;
+    s.seenTrigger = c.isTrigger;
+    s.seenLayer = c.layer;
     s.onBodyObject = s.attached && &s.attached->rigidbody->GetSceneObject() == &o;
     s.seenScale[0] = m.a;
     s.seenScale[1] = m.d;
@@ -271,6 +285,10 @@ void ColliderSync::BuildPieces(ColliderState& s, const Affine2& m) {
     def.friction = std::max(0.0f, FiniteOr(c.friction, 0.4f));
     def.restitution = std::max(0.0f, FiniteOr(c.bounciness, 0.0f));
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
+    def.isSensor = c.isTrigger;
+    const int32_t layer = std::max(0, s_.layers.Find(c.layer));
+    def.filter.categoryBits = s_.layers.GetCategoryBits(layer);
+    def.filter.maskBits = s_.layers.GetMaskBits(layer);
     auto add = [&](const b2Shape& piece) {
         def.shape = &piece;
         s.fixtures.push_back(body->CreateFixture(&def));
@@ -363,6 +381,22 @@ void ColliderSync::Refilter(ColliderState& s) {
         f->Refilter();
     }
     WakeAround(s);
+    s_.FindNewContacts();
+}
+
+void ColliderSync::LayersChanged() {
+    for (const auto& s : s_.colliders) {
+        const int32_t layer = std::max(0, s_.layers.Find(s->collider->layer));
+        b2Filter filter;
+        filter.categoryBits = s_.layers.GetCategoryBits(layer);
+        filter.maskBits = s_.layers.GetMaskBits(layer);
+        for (b2Fixture* f : s->fixtures) {
+            f->SetFilterData(filter);
+        }
+        // The layer's index is in the signature: a collider whose layer moved is rebuilt in the next step.
+        s->settled = false;
+        WakeAround(*s);
+    }
     s_.FindNewContacts();
 }
 

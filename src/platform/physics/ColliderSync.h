@@ -29,6 +29,8 @@ public:
     /// An enabled switch or an ignored pair: contacts are looked at again (after the step when it is busy).
     void Toggled(Collider2D& c);
     void ApplyDeferred();
+    /// The world's layer table changed: every piece takes its layer's bits again.
+    void LayersChanged();
 
 private:
     void Sync(ColliderState& s);

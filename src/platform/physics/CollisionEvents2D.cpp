@@ -6,11 +6,34 @@
 
 namespace platform {
 
-void CollisionEvents2D::OnCollisionEnter2D(const Collision2D& collision) { Send(collision, enterEvent); }
+namespace {
 
-void CollisionEvents2D::OnCollisionExit2D(const Collision2D& collision) { Send(collision, exitEvent); }
+void Tell(StateMachine& machine, const std::string& otherVariable, SceneObject* other, const std::string& event) {
+    if (!otherVariable.empty()) {
+        Variable* v = machine.GetVariables().Find(otherVariable, VariableKind::SceneObject);
+        if (!v) {
+            v = machine.GetVariables().Find(otherVariable, VariableKind::Object);
+        }
+        if (v) {
+            v->SetObject(other);
+        }
+    }
+    machine.SendEvent(event);
+}
 
-void CollisionEvents2D::Send(const Collision2D& collision, const std::string& event) {
+} // namespace
+
+void CollisionEvents2D::OnCollisionEnter2D(const Collision2D& collision) {
+    Send(GetSceneObject(), target.Get(), otherTag, otherVariable, collision, enterEvent);
+}
+
+void CollisionEvents2D::OnCollisionExit2D(const Collision2D& collision) {
+    Send(GetSceneObject(), target.Get(), otherTag, otherVariable, collision, exitEvent);
+}
+
+void CollisionEvents2D::Send(SceneObject& self, StateMachine* target, const std::string& otherTag,
+                             const std::string& otherVariable, const Collision2D& collision,
+                             const std::string& event) {
     if (event.empty()) {
         return;
     }
@@ -18,11 +41,11 @@ void CollisionEvents2D::Send(const Collision2D& collision, const std::string& ev
         return;
     }
     if (target) {
-        target->SendEvent(event);
+        Tell(*target, otherVariable, collision.otherObject, event);
         return;
     }
-    for (StateMachine* machine : GetSceneObject().GetComponents<StateMachine>()) {
-        machine->SendEvent(event);
+    for (StateMachine* machine : self.GetComponents<StateMachine>()) {
+        Tell(*machine, otherVariable, collision.otherObject, event);
     }
 }
 

@@ -66,6 +66,7 @@ void ContactEvents::Record(b2Contact* contact, bool begin) {
         p.first = ka;
         p.second = kb;
         p.before = before;
+        p.trigger = (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
         batch_.push_back(p);
     }
     Pending& p = batch_[static_cast<size_t>(record.pending)];
@@ -74,6 +75,10 @@ void ContactEvents::Record(b2Contact* contact, bool begin) {
         p.sawBegin = true;
         p.first = ka;
         p.second = kb;
+        p.trigger = (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
+        if (p.trigger) {
+            return;
+        }
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         b2Body* ba = contact->GetFixtureA()->GetBody();
@@ -123,14 +128,15 @@ void ContactEvents::Deliver(const Pending& e, bool enter) {
     auto* a = dynamic_cast<Collider2D*>(Object::Resolve(HandleOf(e.first)));
     auto* b = dynamic_cast<Collider2D*>(Object::Resolve(HandleOf(e.second)));
     if (a) {
-        Notify(*a, b, e.point, e.relativeVelocity, enter);
+        Notify(*a, b, e.point, e.relativeVelocity, enter, e.trigger);
     }
     if (b) {
-        Notify(*b, a, e.point, -e.relativeVelocity, enter);
+        Notify(*b, a, e.point, -e.relativeVelocity, enter, e.trigger);
     }
 }
 
-void ContactEvents::Notify(Collider2D& self, Collider2D* other, Vector2 point, Vector2 relativeVelocity, bool enter) {
+void ContactEvents::Notify(Collider2D& self, Collider2D* other, Vector2 point, Vector2 relativeVelocity, bool enter,
+                           bool trigger) {
     if (self.IsDestroyed()) {
         return;
     }
@@ -164,7 +170,13 @@ void ContactEvents::Notify(Collider2D& self, Collider2D* other, Vector2 point, V
             if (!behaviour || behaviour->IsDestroyed() || !behaviour->IsActiveAndEnabled()) {
                 continue;
             }
-            if (enter) {
+            if (trigger) {
+                if (enter) {
+                    behaviour->OnTriggerEnter2D(info);
+                } else {
+                    behaviour->OnTriggerExit2D(info);
+                }
+            } else if (enter) {
                 behaviour->OnCollisionEnter2D(info);
             } else {
                 behaviour->OnCollisionExit2D(info);

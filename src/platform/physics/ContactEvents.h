@@ -49,13 +49,15 @@ private:
         bool before = false;    // touching when the first change of this batch came
         bool after = false;     // touching now
         bool sawBegin = false;  // a touch began in this batch
+        bool trigger = false;   // either side is a trigger: an overlap, told through the trigger hooks
         Vector2 point;
         Vector2 relativeVelocity;  // second's velocity minus first's
     };
 
     void Record(b2Contact* contact, bool begin);
     void Deliver(const Pending& e, bool enter);
-    void Notify(Collider2D& self, Collider2D* other, Vector2 point, Vector2 relativeVelocity, bool enter);
+    void Notify(Collider2D& self, Collider2D* other, Vector2 point, Vector2 relativeVelocity, bool enter,
+                bool trigger);
 
     // A pair that touches or has news waiting; one hashed look-up per contact change, as a step at
     // scale reports thousands of them.

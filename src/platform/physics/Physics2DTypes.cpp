@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/data/Registry.h"
+#include "platform/math/NearestName.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -11,22 +12,105 @@
 #include "platform/physics/Physics2DWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/TriggerEvents2D.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
 namespace {
 
+void CheckLayerIn(const std::string& name, const CollisionLayers& layers, LoadContext& ctx, const std::string& pointer);
+
 bool FiniteVector(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Reads a list of layer names into `out`; false (reported) when it is not one.
+bool ReadLayerList(const json& j, const CollisionLayers& layers, std::vector<int32_t>& out, LoadContext& ctx,
+                   const std::string& pointer) {
+    if (!j.is_array()) {
+        ctx.Error(pointer, "expected an array of layer names, got " + DescribeJsonType(j));
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const std::string ip = LoadContext::Child(pointer, i);
+        if (!j[i].is_string()) {
+            ctx.Error(ip, "expected a layer name, got " + DescribeJsonType(j[i]));
+            ok = false;
+            continue;
+        }
+        const std::string name = j[i].get<std::string>();
+        const int32_t index = layers.Find(name);
+        if (index < 0) {
+            CheckLayerIn(name, layers, ctx, ip);
+            ok = false;
+            continue;
+        }
+        out.push_back(index);
+    }
+    return ok;
+}
+
+// "layers" first (the matrix names them), then "collide"; a layer not named in "collide" meets none but
+// "default", which meets every layer unless "collide" has a row of its own for it.
+void LoadLayers(const json& j, CollisionLayers& layers, LoadContext& ctx, const std::string& pointer) {
+    if (j.contains("layers")) {
+        const std::string lp = LoadContext::Child(pointer, "layers");
+        const json& list = j["layers"];
+        if (!list.is_array()) {
+            ctx.Error(lp, "expected an array of layer names, got " + DescribeJsonType(list));
+        } else {
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string ip = LoadContext::Child(lp, i);
+                if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+                    ctx.Error(ip, "expected a layer name, got " +
+                                      (list[i].is_string() ? std::string("an empty string") : DescribeJsonType(list[i])));
+                    continue;
+                }
+                const std::string name = list[i].get<std::string>();
+                if (name != CollisionLayers::kDefaultName && layers.Find(name) >= 0) {
+                    ctx.Error(ip, "layer \"" + name + "\" is listed twice");
+                } else if (layers.Add(name) < 0) {
+                    ctx.Error(ip, "at most " + std::to_string(CollisionLayers::kMaxLayers) +
+                                      " layers (\"default\" included)");
+                }
+            }
+        }
+    }
+    if (j.contains("collide")) {
+        const std::string cp = LoadContext::Child(pointer, "collide");
+        const json& matrix = j["collide"];
+        if (!matrix.is_object()) {
+            ctx.Error(cp, "expected {\"layer\": [layers it meets], ...}, got " + DescribeJsonType(matrix));
+            return;
+        }
+        layers.ClearMatrix(!matrix.contains(CollisionLayers::kDefaultName));
+        for (const auto& [key, value] : matrix.items()) {
+            const std::string kp = LoadContext::Child(cp, key);
+            const int32_t row = layers.Find(key);
+            if (row < 0) {
+                CheckLayerIn(key, layers, ctx, kp);
+            }
+            std::vector<int32_t> met;
+            ReadLayerList(value, layers, met, ctx, kp);
+            for (int32_t other : met) {
+                layers.SetMeet(row, other, true);
+            }
+        }
+    }
+}
 
 void LoadPhysicsSetting(const json& j, Scene& scene, LoadContext& ctx, const std::string& pointer) {
     if (!j.is_object()) {
         ctx.Error(pointer, "expected {\"gravity\": [x, y]}, got " + DescribeJsonType(j));
         return;
     }
+    Physics2DWorld& world = scene.GetSystem<Physics2DWorld>();
     for (const auto& [key, value] : j.items()) {
         const std::string kp = LoadContext::Child(pointer, key);
+        if (key == "layers" || key == "collide") {
+            continue;
+        }
         if (key != "gravity") {
-            ctx.Error(kp, "unknown key of physics2d (expected gravity)");
+            ctx.Error(kp, "unknown key of physics2d (expected gravity, layers, collide)");
             continue;
         }
         float g[2];
@@ -37,7 +121,12 @@ void LoadPhysicsSetting(const json& j, Scene& scene, LoadContext& ctx, const std
             ctx.Error(kp, "gravity must be finite");
             continue;
         }
-        scene.GetSystem<Physics2DWorld>().SetGravity({g[0], g[1]});
+        world.SetGravity({g[0], g[1]});
+    }
+    if (j.contains("layers") || j.contains("collide")) {
+        CollisionLayers layers;
+        LoadLayers(j, layers, ctx, pointer);
+        world.SetLayers(layers);
     }
 }
 
@@ -55,6 +144,7 @@ void CheckCollider(const Collider2D& c, LoadContext& ctx, const std::string& p) 
     if (!(c.bounciness >= 0) || !std::isfinite(c.bounciness)) {
         ctx.Error(LoadContext::Child(p, "bounciness"), "must be 0 or more");
     }
+    CheckLayerName(c.layer, ctx, LoadContext::Child(p, "layer"));
 }
 
 void CheckPoints(const std::vector<Vector2>& points, size_t minimum, LoadContext& ctx, const std::string& p) {
@@ -92,7 +182,73 @@ void CommonColliderFields(TypeBuilder<T>& b) {
         .Field("density", &Collider2D::density, "Mass per square world unit (below 0.0001 counts as 0).")
         .Unit("mass per square world unit")
         .Field("friction", &Collider2D::friction, "Friction coefficient, 0 or more.")
-        .Field("bounciness", &Collider2D::bounciness, "Restitution: 0 does not bounce, 1 bounces back fully.");
+        .Field("bounciness", &Collider2D::bounciness, "Restitution: 0 does not bounce, 1 bounces back fully.")
+        .Field("isTrigger", &Collider2D::isTrigger, "Reports overlaps (trigger hooks) and pushes nothing.")
+        .Field("layer", &Collider2D::layer, "Collision layer, one of physics2d.layers (or \"default\").");
+}
+
+// The machines an event component tells, once references are resolved: its target, else those on its object.
+template <class T>
+std::vector<StateMachine*> MachinesTold(const T& c) {
+    if (StateMachine* m = c.target.Get()) {
+        return {m};
+    }
+    return c.GetSceneObject().template GetComponents<StateMachine>();
+}
+
+// CollisionEvents2D and TriggerEvents2D: the same fields for a touch or an overlap.
+template <class T>
+void ContactEventsType(Registry& registry, const char* name, const std::string& what, const char* description) {
+    auto b = RegisterComponent<T>(registry, name);
+    b.Category("Physics 2D")
+        .Description(description)
+        .Field("enterEvent", &T::enterEvent, "Sent when a " + what + " begins; empty: none.")
+        .Field("exitEvent", &T::exitEvent, "Sent when a " + what + " ends; empty: none.")
+        .Field("otherTag", &T::otherTag, "Only with objects of this tag; empty: any.")
+        .Field("target", &T::target, "The state machine told; none: every machine on this object.")
+        .Field("otherVariable", &T::otherVariable,
+               "Object variable of the machine told that receives the other object; empty: none.");
+    b.Info().customLoad = [](const json&, void* obj, LoadContext& ctx, const std::string& p) {
+        const T& c = *static_cast<const T*>(obj);
+        if (c.otherVariable.empty()) {
+            return;
+        }
+        // After the target reference is resolved (deferred work runs in order).
+        ctx.Defer([&c, &ctx, p] {
+            for (const StateMachine* m : MachinesTold(c)) {
+                const Variable* v = m->GetVariables().Find(c.otherVariable);
+                if (!v || (v->GetKind() != VariableKind::Object && v->GetKind() != VariableKind::SceneObject)) {
+                    ctx.Error(LoadContext::Child(p, "otherVariable"),
+                              "state machine \"" + m->name + "\" has no object variable \"" + c.otherVariable + "\"");
+                }
+            }
+        });
+    };
+}
+
+} // namespace
+
+void CheckLayerName(const std::string& name, LoadContext& ctx, const std::string& pointer) {
+    const auto* world = ctx.GetScene().FindSystem<Physics2DWorld>();
+    const CollisionLayers fallback;
+    CheckLayerIn(name, world ? world->GetLayers() : fallback, ctx, pointer);
+}
+
+namespace {
+
+void CheckLayerIn(const std::string& name, const CollisionLayers& layers, LoadContext& ctx, const std::string& pointer) {
+    if (layers.Find(name) >= 0) {
+        return;
+    }
+    std::string hint = DidYouMean(name, layers.GetNames());
+    if (hint.empty()) {
+        hint = " (layers:";
+        for (const std::string& n : layers.GetNames()) {
+            hint += " " + n;
+        }
+        hint += ")";
+    }
+    ctx.Error(pointer, "unknown layer \"" + name + "\"" + hint);
 }
 
 } // namespace
@@ -104,7 +260,15 @@ void RegisterPhysics2DTypes(Registry& registry) {
                                                            {"type", "array"},
                                                            {"items", {{"type", "number"}}},
                                                            {"minItems", 2},
-                                                           {"maxItems", 2}}}}},
+                                                           {"maxItems", 2}}},
+                                              {"layers", {{"description", "Collision layer names besides \"default\"."},
+                                                          {"type", "array"},
+                                                          {"items", {{"type", "string"}}},
+                                                          {"maxItems", CollisionLayers::kMaxLayers}}},
+                                              {"collide", {{"description", "For a layer, the layers it meets."},
+                                                           {"type", "object"},
+                                                           {"additionalProperties",
+                                                            {{"type", "array"}, {"items", {{"type", "string"}}}}}}}}},
                               {"additionalProperties", false}});
 
     auto box = ColliderType<BoxCollider2D>(registry, BoxCollider2D::kTypeName,
@@ -171,14 +335,12 @@ void RegisterPhysics2DTypes(Registry& registry) {
         .Field("freezeRotation", &Rigidbody2D::freezeRotation, "The simulation never turns the body.")
         .Property<bool>("isAwake", [](const Rigidbody2D& r) { return r.IsAwake(); }, nullptr);
 
-    RegisterComponent<CollisionEvents2D>(registry, "CollisionEvents2D")
-        .Category("Physics 2D")
-        .Description("Sends state-machine events when a 2D collider of this object begins or stops touching "
-                     "another one.")
-        .Field("enterEvent", &CollisionEvents2D::enterEvent, "Sent when a touch begins; empty: none.")
-        .Field("exitEvent", &CollisionEvents2D::exitEvent, "Sent when a touch ends; empty: none.")
-        .Field("otherTag", &CollisionEvents2D::otherTag, "Only touches of objects with this tag; empty: any.")
-        .Field("target", &CollisionEvents2D::target, "The state machine told; none: every machine on this object.");
+    ContactEventsType<CollisionEvents2D>(registry, "CollisionEvents2D", "touch",
+                                         "Sends state-machine events when a 2D collider of this object begins or "
+                                         "stops touching another one.");
+    ContactEventsType<TriggerEvents2D>(registry, "TriggerEvents2D", "overlap",
+                                       "Sends state-machine events when a 2D collider of this object begins or stops "
+                                       "overlapping another one and either is a trigger.");
 }
 
 } // namespace platform

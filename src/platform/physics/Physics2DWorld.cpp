@@ -79,6 +79,13 @@ void Physics2DWorld::SetGravity(const Vector2& gravity) {
     }
 }
 
+const CollisionLayers& Physics2DWorld::GetLayers() const { return impl_->state.layers; }
+
+void Physics2DWorld::SetLayers(const CollisionLayers& layers) {
+    impl_->state.layers = layers;
+    impl_->colliders.LayersChanged();
+}
+
 void Physics2DWorld::FixedStep(float dt) {
     if (dt > 0.0f && std::isfinite(dt)) {
         impl_->Step(dt);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/math/Vector2.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {
@@ -31,6 +32,12 @@ public:
     Vector2 GetGravity() const;
     /// Non-finite values are ignored. Wakes every body.
     void SetGravity(const Vector2& gravity);
+
+    /// The named collision layers and which meet (only "default", meeting everything, unless the scene
+    /// file's "physics2d" names more).
+    const CollisionLayers& GetLayers() const;
+    /// Replaces the table; every collider takes its layer's bits again (contacts change in the next step).
+    void SetLayers(const CollisionLayers& layers);
 
     void FixedStep(float dt) override;
 

@@ -11,6 +11,7 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/Shape2D.h"
@@ -81,6 +82,8 @@ struct ColliderState {
     bool onBodyObject = false;  // rides on a rigid body of its own object
     float seenScale[2] = {0.0f, 0.0f};
     float seenMaterial[3] = {0.0f, 0.0f, 0.0f};
+    bool seenTrigger = false;
+    std::string seenLayer;
     uint64_t seenStamp = 0;
     uint64_t seenBodyEpoch = 0;
     Shape2D seenShape;
@@ -97,6 +100,11 @@ struct ColliderState {
     Quaternion lastRotation;
 };
 
+/// A trigger without a rigid body rides on a dynamic body of its own (only code moves it: no gravity, no
+/// sleep, and sensors take no contact forces), since the library never pairs a static body with a static
+/// or kinematic one.
+inline b2BodyType OwnBodyType(const Collider2D& c) { return c.isTrigger ? b2_dynamicBody : b2_staticBody; }
+
 inline b2Body* BodyOf(const ColliderState& s) { return s.attached ? s.attached->body : s.ownBody; }
 inline ColliderState* StateOf(b2Fixture* f) { return reinterpret_cast<ColliderState*>(f->GetUserData().pointer); }
 
@@ -106,6 +114,7 @@ struct WorldState {
     Scene& scene;
     uint64_t id;  // matched against the components' worldId_: ids are never reused
     b2World world;
+    CollisionLayers layers;
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;
     // Grows whenever a rigid body joins or leaves, the only events (besides re-parenting, which the

@@ -65,11 +65,16 @@ int32_t Engine::GetExecutionOrder(std::type_index type) const {
     return it == executionOrders_.end() ? 0 : it->second;
 }
 
-void Engine::RunPhase(void (Behaviour::*hook)()) {
-    // A snapshot, so that behaviours created or destroyed by a hook do not disturb this pass.
-    const std::vector<Behaviour*> behaviours = scene_->GetBehaviours();
-    for (Behaviour* b : behaviours) {
-        if (!b->IsDestroyed() && b->started_ && b->IsActiveAndEnabled()) {
+void Engine::RunPhase(internal::BehaviourListId list, void (Behaviour::*hook)()) {
+    // The list holds only the behaviours whose type overrides the hook. Walked by index up to its length
+    // at the start, so behaviours created by a hook (appended) wait for the next pass, and destroyed ones
+    // (holes) are skipped.
+    internal::BehaviourList& phase = scene_->List(list);
+    phase.Prepare();
+    const auto& behaviours = phase.Items();
+    for (size_t i = 0, n = behaviours.size(); i < n; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && !b->IsDestroyed() && b->started_ && b->IsActiveAndEnabled()) {
             (b->*hook)();
         }
     }
@@ -80,15 +85,20 @@ void Engine::RunFrame() {
     inputMap_.BeginFrame(input_);
     Scene& scene = *scene_;
 
-    const std::vector<Behaviour*> behaviours = scene.GetBehaviours();
-    for (Behaviour* b : behaviours) {
-        if (!b->IsDestroyed() && !b->started_ && b->IsActiveAndEnabled()) {
+    // Only behaviours not started yet are listed; each leaves the list as it starts.
+    internal::BehaviourList& unstarted = scene.List(internal::kStartList);
+    unstarted.Prepare();
+    const auto& pending = unstarted.Items();
+    for (size_t i = 0, n = pending.size(); i < n; ++i) {
+        Behaviour* b = pending[i];
+        if (b && !b->IsDestroyed() && !b->started_ && b->IsActiveAndEnabled()) {
             b->started_ = true;
+            unstarted.Remove(*b);
             b->Start();
         }
     }
 
-    RunPhase(&Behaviour::Update);
+    RunPhase(internal::kUpdateList, &Behaviour::Update);
     for (SceneSystem* system : scene.GetSystems()) {
         system->Update(time_.GetDeltaTime());
     }
@@ -99,7 +109,7 @@ void Engine::RunFrame() {
     int steps = 0;
     time_.SetDeltaTimeForPhase(step);
     while (fixedAccumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
-        RunPhase(&Behaviour::FixedUpdate);
+        RunPhase(internal::kFixedUpdateList, &Behaviour::FixedUpdate);
         for (SceneSystem* system : scene.GetSystems()) {
             system->FixedStep(step);
         }
@@ -111,7 +121,7 @@ void Engine::RunFrame() {
     }
     time_.SetDeltaTimeForPhase(frameDelta);
 
-    RunPhase(&Behaviour::LateUpdate);
+    RunPhase(internal::kLateUpdateList, &Behaviour::LateUpdate);
     RenderCameras();
     EndFrame();
 }

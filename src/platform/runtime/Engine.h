@@ -90,7 +90,7 @@ public:
     static constexpr int kMaxFixedStepsPerFrame = 8;
 
 private:
-    void RunPhase(void (Behaviour::*hook)());
+    void RunPhase(internal::BehaviourListId list, void (Behaviour::*hook)());
     void RenderCameras();
     void EndFrame();
 

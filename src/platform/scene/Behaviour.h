@@ -6,14 +6,26 @@
 /// more FixedUpdate steps, LateUpdate. Cameras then call the rendering hooks of the behaviours on their own
 /// scene object.
 
+#include <array>
+#include <concepts>
 #include <cstdint>
 
 #include "platform/scene/Component.h"
 
 namespace platform {
 
+class Health;
 class Image;
 struct Collision2D;
+
+namespace internal {
+class BehaviourList;
+/// The scene's behaviour lists a behaviour can be on: all of them, the ones not started yet, and one per
+/// per-frame hook (holding only the behaviours whose type overrides that hook).
+enum BehaviourListId : uint8_t { kAllList, kStartList, kUpdateList, kFixedUpdateList, kLateUpdateList, kListCount };
+enum HookBits : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+inline constexpr uint32_t kNoSlot = UINT32_MAX;
+} // namespace internal
 
 class Behaviour : public Component {
 public:
@@ -48,6 +60,18 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
     /// The touch of OnCollisionEnter2D ended (also when a collider was disabled, ignored or destroyed).
     virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
+    /// A 2D collider of this object (or of its rigid body) began overlapping another one, and one of the two
+    /// is a trigger. `point` and `relativeVelocity` are zero. Called after the physics step, never inside it.
+    virtual void OnTriggerEnter2D(const Collision2D& overlap) { (void)overlap; }
+    /// The overlap of OnTriggerEnter2D ended (also when a collider was disabled, ignored or destroyed).
+    virtual void OnTriggerExit2D(const Collision2D& overlap) { (void)overlap; }
+    /// A Health on this object lost `damage` hit points (already taken off), the last hit included.
+    virtual void OnDamaged(const Health& health, int32_t damage) {
+        (void)health;
+        (void)damage;
+    }
+    /// A Health on this object reached 0 hit points (after its OnDamaged).
+    virtual void OnDied(const Health& health) { (void)health; }
 
     /// An object pool placed this behaviour's object (or an ancestor) and activated it: OnEnable ran just before.
     virtual void OnSpawn() {}
@@ -61,10 +85,39 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class SceneObject;
+    friend class internal::BehaviourList;
     bool enabled_ = true;
     bool active_ = false;
     bool started_ = false;
+    /// Per-frame hooks the type overrides (internal::HookBits); set when the behaviour is added.
+    uint8_t hooks_ = internal::kAllHooks;
     int32_t executionOrder_ = 0;
+    /// Registration order in the scene: breaks execution-order ties.
+    uint64_t sceneOrder_ = 0;
+    /// Index on each of the scene's behaviour lists (internal::kNoSlot when not on it).
+    std::array<uint32_t, internal::kListCount> listSlots_{internal::kNoSlot, internal::kNoSlot, internal::kNoSlot,
+                                                         internal::kNoSlot, internal::kNoSlot};
 };
+
+namespace internal {
+/// The per-frame hooks T overrides. A hook T inherits unchanged from Behaviour does nothing, so a phase
+/// need not call it: &T::Update still names Behaviour's member then.
+template <class T>
+constexpr uint8_t OverriddenHooks() {
+    using Hook = void (Behaviour::*)();
+    uint8_t hooks = 0;
+    if constexpr (!requires { { &T::Update } -> std::same_as<Hook>; }) {
+        hooks |= kUpdateHook;
+    }
+    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<Hook>; }) {
+        hooks |= kFixedUpdateHook;
+    }
+    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<Hook>; }) {
+        hooks |= kLateUpdateHook;
+    }
+    return hooks;
+}
+} // namespace internal
 
 } // namespace platform

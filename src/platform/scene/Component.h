@@ -2,6 +2,8 @@
 /// Base of every part a scene object carries. Components are created by SceneObject::AddComponent and owned
 /// by their object; everything else refers to them through Ref.
 
+#include <cstdint>
+
 #include "platform/scene/Object.h"
 
 namespace platform {
@@ -11,6 +13,10 @@ class Engine;
 class Scene;
 class SceneObject;
 class Transform;
+
+namespace internal {
+struct TypeRegistry;
+} // namespace internal
 
 class Component : public Object {
 public:
@@ -37,8 +43,12 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class Scene;
     SceneObject* owner_ = nullptr;
     Behaviour* behaviour_ = nullptr;
+    // Where the scene's registry of this component's type lists it, for removal without a search.
+    internal::TypeRegistry* registry_ = nullptr;
+    uint32_t registrySlot_ = 0;
 };
 
 } // namespace platform

@@ -12,17 +12,20 @@ Scene::~Scene() {
     for (SceneObject* root : GetRootObjects()) {
         DestroyRecursive(*root);
     }
-    behaviours_.clear();
+    for (auto& list : lists_) {
+        list.Clear();
+    }
     registry_.clear();
     destroyedComponents_.clear();
+    destroyedObjects_.clear();
     // Children before parents is not needed: objects hold no owning links to each other.
     objects_.clear();
-    destroyedObjects_.clear();
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* o = objects_.back().get();
+    o->sceneIndex_ = objects_.size() - 1;
     if (parent) {
         o->SetParent(parent, false);
     }
@@ -40,52 +43,59 @@ bool Scene::IsComponentActive(const Component& c) {
 }
 
 void Scene::Register(Component& c, std::type_index type) {
-    registry_[type].push_back(&c);
-    registeredType_.emplace(&c, type);
+    internal::TypeRegistry& registry = registry_.try_emplace(type, type).first->second;
+    c.registry_ = &registry;
+    c.registrySlot_ = static_cast<uint32_t>(registry.items.size());
+    registry.items.push_back(&c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->executionOrder_ = engine_->GetExecutionOrder(type);
-        // Appending keeps the list sorted unless the newcomer runs earlier than the last one.
-        behavioursUnsorted_ = behavioursUnsorted_ ||
-                              (!behaviours_.empty() && behaviours_.back()->executionOrder_ > b->executionOrder_);
-        behaviours_.push_back(b);
+        b->sceneOrder_ = nextSceneOrder_++;
+        lists_[internal::kAllList].Add(*b);
+        if (!b->started_) {
+            lists_[internal::kStartList].Add(*b);
+        }
+        if (b->hooks_ & internal::kUpdateHook) {
+            lists_[internal::kUpdateList].Add(*b);
+        }
+        if (b->hooks_ & internal::kFixedUpdateHook) {
+            lists_[internal::kFixedUpdateList].Add(*b);
+        }
+        if (b->hooks_ & internal::kLateUpdateHook) {
+            lists_[internal::kLateUpdateList].Add(*b);
+        }
     }
 }
 
 const std::vector<Behaviour*>& Scene::GetBehaviours() {
-    if (behavioursUnsorted_) {
-        // Stable: the list is sorted up to the newcomers, which are the newest, so ties stay in creation order.
-        std::stable_sort(behaviours_.begin(), behaviours_.end(), [](const Behaviour* a, const Behaviour* b) {
-            return a->executionOrder_ < b->executionOrder_;
-        });
-        behavioursUnsorted_ = false;
+    internal::BehaviourList& all = lists_[internal::kAllList];
+    all.PrepareDense();
+    return all.Items();
+}
+
+void Scene::RemoveFromLists(Behaviour& b) {
+    for (auto& list : lists_) {
+        list.Remove(b);
     }
-    return behaviours_;
 }
 
 void Scene::Unregister(Component& c) {
-    // Lists are compacted at the end of the frame, so destroying many objects at once stays linear.
-    auto it = registeredType_.find(&c);
-    if (it != registeredType_.end()) {
-        dirtyTypes_.insert(it->second);
-        registeredType_.erase(it);
+    internal::TypeRegistry* registry = c.registry_;
+    if (registry) {
+        registry->items[c.registrySlot_] = nullptr;
+        c.registry_ = nullptr;
+        // Holes are dropped once they outnumber the entries, so destroying many objects at once stays linear.
+        if (++registry->holes * 2 > registry->items.size()) {
+            auto& items = registry->items;
+            items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+            for (size_t i = 0; i < items.size(); ++i) {
+                items[i]->registrySlot_ = static_cast<uint32_t>(i);
+            }
+            registry->holes = 0;
+        }
     }
-    if (dynamic_cast<Behaviour*>(&c)) {
-        behavioursDirty_ = true;
-    }
-}
-
-void Scene::CompactRegistries() {
-    for (const std::type_index& type : dirtyTypes_) {
-        auto& list = registry_[type];
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Component* c) { return c->IsDestroyed(); }),
-                   list.end());
-    }
-    dirtyTypes_.clear();
-    if (behavioursDirty_) {
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                         [](const Behaviour* b) { return b->IsDestroyed(); }),
-                          behaviours_.end());
-        behavioursDirty_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        // A phase walking a list by index meets a hole and skips it, as it would skip the destroyed entry.
+        RemoveFromLists(*b);
     }
 }
 
@@ -117,6 +127,7 @@ void Scene::DestroyRecursive(SceneObject& o) {
         DestroyRecursive(*o.children_[i]);
     }
     o.MarkDestroyed();
+    destroyedObjects_.push_back(&o);
     for (size_t i = 0; i < o.components_.size(); ++i) {
         DestroyComponent(*o.components_[i]);
     }
@@ -139,38 +150,55 @@ void Scene::Destroy(Component* component) {
         return;
     }
     DestroyComponent(*component);
+    destroyedComponents_.push_back(component);
 }
 
 void Scene::FlushDestroyed() {
-    CompactRegistries();
-    // Components destroyed on live objects.
-    for (auto& o : objects_) {
-        if (o->IsDestroyed()) {
+    if (destroyedObjects_.empty() && destroyedComponents_.empty()) {
+        return;
+    }
+    // Components destroyed on live objects go first; those on destroyed objects go with their object.
+    std::vector<std::unique_ptr<Component>> components;
+    for (Component* c : destroyedComponents_) {
+        SceneObject& o = c->GetSceneObject();
+        if (o.IsDestroyed()) {
             continue;
         }
-        auto& list = o->components_;
-        for (auto& c : list) {
-            if (c->IsDestroyed()) {
-                destroyedComponents_.push_back(std::move(c));
-            }
-        }
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        auto& list = o.components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        components.push_back(std::move(*it));
+        list.erase(it);
     }
-    for (auto& o : objects_) {
-        if (o->IsDestroyed()) {
-            destroyedObjects_.push_back(std::move(o));
-        }
-    }
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     destroyedComponents_.clear();
+    components.clear();
+    // Released in creation order, as the objects are listed.
+    std::sort(destroyedObjects_.begin(), destroyedObjects_.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->sceneIndex_ < b->sceneIndex_; });
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    objects.reserve(destroyedObjects_.size());
+    for (SceneObject* o : destroyedObjects_) {
+        objects.push_back(std::move(objects_[o->sceneIndex_]));
+    }
+    objectHoles_ += destroyedObjects_.size();
     destroyedObjects_.clear();
+    if (objectHoles_ * 2 > objects_.size()) {
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            objects_[i]->sceneIndex_ = i;
+        }
+        objectHoles_ = 0;
+    }
+    for (auto& list : lists_) {
+        list.CompactIfSparse();
+    }
+    objects.clear();
 }
 
 std::vector<SceneObject*> Scene::GetObjects() const {
     std::vector<SceneObject*> out;
     out.reserve(objects_.size());
     for (const auto& o : objects_) {
-        if (!o->IsDestroyed()) {
+        if (o && !o->IsDestroyed()) {
             out.push_back(o.get());
         }
     }
@@ -180,7 +208,7 @@ std::vector<SceneObject*> Scene::GetObjects() const {
 std::vector<SceneObject*> Scene::GetRootObjects() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (!o->IsDestroyed() && !o->GetParent()) {
+        if (o && !o->IsDestroyed() && !o->GetParent()) {
             out.push_back(o.get());
         }
     }
@@ -189,7 +217,7 @@ std::vector<SceneObject*> Scene::GetRootObjects() const {
 
 SceneObject* Scene::FindObject(const std::string& name) const {
     for (const auto& o : objects_) {
-        if (!o->IsDestroyed() && o->GetName() == name) {
+        if (o && !o->IsDestroyed() && o->GetName() == name) {
             return o.get();
         }
     }
@@ -201,13 +229,16 @@ void Scene::Activate() {
         return;
     }
     active_ = true;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        behaviours_[i]->RefreshActiveState();
+    const auto& all = lists_[internal::kAllList].Items();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i]) {
+            all[i]->RefreshActiveState();
+        }
     }
 }
 
 void Scene::TransferSurvivors(Scene& next) {
-    CompactRegistries();
+    FlushDestroyed();
     // A survivor below a parent that does not survive leaves its parent first (keeping its world pose),
     // so that it is not lost with the parent.
     for (SceneObject* o : GetObjects()) {
@@ -258,23 +289,18 @@ void Scene::TransferSurvivors(Scene& next) {
         }
     }
     for (SceneObject* o : moving) {
-        auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
         for (const auto& c : o->components_) {
-            if (c->IsDestroyed()) {
+            if (c->IsDestroyed() || !c->registry_) {
                 continue;
             }
-            const std::type_index type = registeredType_.at(c.get());
-            registeredType_.erase(c.get());
-            auto& list = registry_[type];
-            list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
-            }
+            const std::type_index type = c->registry_->type;
+            Unregister(*c);
             next.Register(*c, type);
         }
         o->scene_ = &next;
-        next.objects_.push_back(std::move(*it));
-        objects_.erase(it);
+        next.objects_.push_back(std::move(objects_[o->sceneIndex_]));
+        ++objectHoles_;
+        o->sceneIndex_ = next.objects_.size() - 1;
     }
     // Told only once all are in place, so that a hook sees the whole moved hierarchy in its new scene.
     for (SceneObject* o : moving) {

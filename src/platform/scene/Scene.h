@@ -2,6 +2,7 @@
 /// A loaded scene: owns its objects (and through them their components), answers lookups from per-type
 /// registries, and holds the per-scene systems.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,12 +12,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/BehaviourList.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace platform {
 
 class Engine;
+
+namespace internal {
+/// The live components created as one type, in creation order. A removal leaves a hole (nullptr), and the
+/// holes are compacted once they outnumber the entries, so removal costs O(1) amortised.
+struct TypeRegistry {
+    explicit TypeRegistry(std::type_index t) : type(t) {}
+    std::type_index type;
+    std::vector<Component*> items;
+    size_t holes = 0;
+};
+} // namespace internal
 
 class Scene {
 public:
@@ -36,7 +49,7 @@ public:
     /// once (OnDisable and OnDestroy run now), memory released at the end of the frame.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
-    /// Releases the memory of everything destroyed so far.
+    /// Releases the memory of everything destroyed so far. Costs nothing when nothing was destroyed.
     void FlushDestroyed();
 
     /// Live objects in creation order.
@@ -51,8 +64,8 @@ public:
         std::vector<T*> out;
         auto it = registry_.find(typeid(T));
         if (it != registry_.end()) {
-            for (Component* c : it->second) {
-                if (!c->IsDestroyed()) {
+            for (Component* c : it->second.items) {
+                if (c && !c->IsDestroyed()) {
                     out.push_back(static_cast<T*>(c));
                 }
             }
@@ -66,8 +79,8 @@ public:
         if (it == registry_.end()) {
             return nullptr;
         }
-        for (Component* c : it->second) {
-            if (IsComponentActive(*c)) {
+        for (Component* c : it->second.items) {
+            if (c && IsComponentActive(*c)) {
                 return static_cast<T*>(c);
             }
         }
@@ -92,8 +105,8 @@ public:
     }
     const std::vector<SceneSystem*>& GetSystems() const { return systemOrder_; }
 
-    /// Behaviours in execution order (Engine::SetExecutionOrder), ties in creation order; ones destroyed
-    /// during this frame stay listed (IsDestroyed) until its end. Sorted only after the list changed.
+    /// Live behaviours in execution order (Engine::SetExecutionOrder), ties in creation order. Sorted only
+    /// after the list changed.
     const std::vector<Behaviour*>& GetBehaviours();
 
     /// Starts the lifecycle: OnEnable for every active behaviour, in creation order. Until then, objects and
@@ -108,11 +121,13 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Engine;
     void Register(Component& c, std::type_index type);
     void Unregister(Component& c);
+    void RemoveFromLists(Behaviour& b);
     void DestroyRecursive(SceneObject& o);
     void DestroyComponent(Component& c);
-    void CompactRegistries();
+    internal::BehaviourList& List(internal::BehaviourListId id) { return lists_[id]; }
 
     Engine* engine_;
     std::string name_;
@@ -121,15 +136,19 @@ private:
     // Declared before the objects so that systems outlive every component that uses them.
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    // Objects in creation order; a released object leaves a hole (nullptr) until the holes outnumber them.
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<std::unique_ptr<SceneObject>> destroyedObjects_;
-    std::vector<std::unique_ptr<Component>> destroyedComponents_;
-    std::unordered_map<std::type_index, std::vector<Component*>> registry_;
-    std::unordered_map<const Component*, std::type_index> registeredType_;
-    std::vector<Behaviour*> behaviours_;
-    std::set<std::type_index> dirtyTypes_;
-    bool behavioursDirty_ = false;
-    bool behavioursUnsorted_ = false;
+    size_t objectHoles_ = 0;
+    // Destroyed this frame, released by FlushDestroyed: objects (with their components), and components
+    // destroyed on their own.
+    std::vector<SceneObject*> destroyedObjects_;
+    std::vector<Component*> destroyedComponents_;
+    std::unordered_map<std::type_index, internal::TypeRegistry> registry_;
+    std::array<internal::BehaviourList, internal::kListCount> lists_{
+        internal::BehaviourList(internal::kAllList), internal::BehaviourList(internal::kStartList),
+        internal::BehaviourList(internal::kUpdateList), internal::BehaviourList(internal::kFixedUpdateList),
+        internal::BehaviourList(internal::kLateUpdateList)};
+    uint64_t nextSceneOrder_ = 1;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour*>(raw)->hooks_ = internal::OverriddenHooks<T>();
+        }
         Attach(std::move(component), typeid(T));
         return raw;
     }
@@ -121,6 +125,7 @@ private:
     bool activeSelf_ = true;
     bool survivesSceneLoads_ = false;
     SceneObject* parent_ = nullptr;
+    size_t sceneIndex_ = 0;  // index in the scene's object list
     std::vector<SceneObject*> children_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

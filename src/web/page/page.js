@@ -10,17 +10,22 @@
   const context = canvas.getContext("2d", { alpha: false, willReadFrequently: testMode });
   const status = document.getElementById("status");
 
-  // Browser input to the engine's key names (platform/runtime/Input.h). Every source goes through these
-  // tables, so a named-button input map can take their place later.
+  // Keys go to the engine by its key names (platform/runtime/Input.h); the input map's `key:` sources read
+  // them. Game controllers, the mouse and the one touch go to the input map itself (docs/input.md).
   const KEYBOARD = {
     ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right", Space: "space", Enter: "return",
     NumpadEnter: "return", Escape: "escape", Tab: "tab", Backspace: "backspace", ShiftLeft: "left shift",
     ShiftRight: "right shift", ControlLeft: "left ctrl", ControlRight: "right ctrl",
   };
-  const TOUCH = { tap: "space", left: "left", right: "right", up: "up", down: "down" };
-  const GAMEPAD_BUTTONS = { 0: "space", 1: "return", 9: "return", 12: "up", 13: "down", 14: "left", 15: "right" };
-  const GAMEPAD_AXES = [["left", "right"], ["up", "down"]];
-  const DRAG_THRESHOLD = 12; // CSS pixels a touch moves before it counts as a drag on that axis
+  const TAP_KEY = "space"; // a short tap that hardly moved also presses this key for one frame (fire)
+  // The browser's standard gamepad buttons as the map's controller buttons (InputBindings.h: south, east,
+  // west, north, back, guide, start, left stick, right stick, left shoulder, right shoulder, d-pad up, down,
+  // left, right). Buttons 6 and 7 are the triggers: the map's axes 4 and 5.
+  const GAMEPAD_BUTTONS = { 0: 0, 1: 1, 2: 2, 3: 3, 4: 9, 5: 10, 8: 4, 9: 6, 10: 7, 11: 8, 12: 11, 13: 12, 14: 13,
+                            15: 14, 16: 5 };
+  const GAMEPAD_TRIGGERS = { 6: 4, 7: 5 };
+  const GAMEPAD_AXES = 4; // left x, left y, right x, right y: the same order and signs as the map's
+  const TAP_DISTANCE = 12; // CSS pixels a touch may move and still count as a tap
 
   function keyName(code) {
     if (KEYBOARD[code]) return KEYBOARD[code];
@@ -124,18 +129,20 @@
     if (name) { e.preventDefault(); key(name, false); }
   });
 
-  // One touch is the pointer: a drag holds the direction keys of its offset (the virtual stick), a short
-  // touch that hardly moved is a tap.
+  // A page position as a pixel of the shown frame, origin at its lower left corner (the map's screen).
+  function toScreen(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0) return [0, 0];
+    return [(clientX - r.left) * canvas.width / r.width, canvas.height - (clientY - r.top) * canvas.height / r.height];
+  }
+
+  // One touch is the pointer: it drives the map's touch sticks (the "move" axis by default); further fingers
+  // are ignored. A short touch that hardly moved is also a tap.
+  const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2;
   let touch = null;
-  const held = new Set();
-  function holdDirections(dx, dy) {
-    const want = new Set();
-    if (dx < -DRAG_THRESHOLD) want.add(TOUCH.left);
-    if (dx > DRAG_THRESHOLD) want.add(TOUCH.right);
-    if (dy < -DRAG_THRESHOLD) want.add(TOUCH.up);
-    if (dy > DRAG_THRESHOLD) want.add(TOUCH.down);
-    for (const k of held) if (!want.has(k)) { key(k, false); held.delete(k); }
-    for (const k of want) if (!held.has(k)) { key(k, true); held.add(k); }
+  function touchTo(phase, t) {
+    const [x, y] = toScreen(t.clientX, t.clientY);
+    Module._shmup_touch(phase, x, y);
   }
   const stage = document.getElementById("stage");
   stage.addEventListener("touchstart", (e) => {
@@ -144,24 +151,24 @@
     if (touch) return;
     const t = e.changedTouches[0];
     touch = { id: t.identifier, x: t.clientX, y: t.clientY, time: performance.now(), moved: false };
+    touchTo(TOUCH_DOWN, t);
   }, { passive: false });
   stage.addEventListener("touchmove", (e) => {
     e.preventDefault();
     for (const t of e.changedTouches) {
       if (!touch || t.identifier !== touch.id) continue;
-      const dx = t.clientX - touch.x, dy = t.clientY - touch.y;
-      if (Math.abs(dx) > DRAG_THRESHOLD || Math.abs(dy) > DRAG_THRESHOLD) touch.moved = true;
-      holdDirections(dx, dy);
+      if (Math.abs(t.clientX - touch.x) > TAP_DISTANCE || Math.abs(t.clientY - touch.y) > TAP_DISTANCE) touch.moved = true;
+      touchTo(TOUCH_MOVE, t);
     }
   }, { passive: false });
   function touchEnd(e) {
     e.preventDefault();
     for (const t of e.changedTouches) {
       if (!touch || t.identifier !== touch.id) continue;
-      holdDirections(0, 0);
+      touchTo(TOUCH_UP, t);
       if (!touch.moved && performance.now() - touch.time < 300) {
-        key(TOUCH.tap, true);
-        releaseAfterFrame.add(TOUCH.tap);
+        key(TAP_KEY, true);
+        releaseAfterFrame.add(TAP_KEY);
       }
       touch = null;
     }
@@ -170,26 +177,52 @@
   stage.addEventListener("touchcancel", touchEnd, { passive: false });
   stage.addEventListener("pointerdown", resumeAudio);
 
-  const padHeld = new Set();
+  // The mouse moves the pointer; its buttons are the map's mouse buttons (the left one holds the pointer).
+  // Touches send no mouse events here: their touchstart is cancelled.
+  stage.addEventListener("mousemove", (e) => Module._shmup_pointer(...toScreen(e.clientX, e.clientY)));
+  stage.addEventListener("mousedown", (e) => {
+    if (e.button > 2) return;
+    Module._shmup_pointer(...toScreen(e.clientX, e.clientY));
+    Module._shmup_mouse_button(e.button, 1);
+  });
+  addEventListener("mouseup", (e) => { if (e.button <= 2) Module._shmup_mouse_button(e.button, 0); });
+  stage.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // Game controllers: polled once per animation frame; only changes go to the map.
+  const pads = new Map(); // gamepad index -> last values sent
   function pollGamepads() {
     if (!navigator.getGamepads) return;
-    const want = new Set();
+    const seen = new Set();
     for (const pad of navigator.getGamepads()) {
-      if (!pad) continue;
-      pad.buttons.forEach((b, i) => { if (b.pressed && GAMEPAD_BUTTONS[i]) want.add(GAMEPAD_BUTTONS[i]); });
-      GAMEPAD_AXES.forEach(([neg, pos], i) => {
-        const v = pad.axes[i] || 0;
-        if (v < -0.5) want.add(neg);
-        if (v > 0.5) want.add(pos);
+      if (!pad || !pad.connected) continue;
+      seen.add(pad.index);
+      let last = pads.get(pad.index);
+      if (!last) { last = { buttons: {}, axes: {} }; pads.set(pad.index, last); }
+      const sendButton = (code, down) => {
+        if (last.buttons[code] === down) return;
+        last.buttons[code] = down;
+        if (down) resumeAudio();
+        Module._shmup_controller_button(pad.index, code, down ? 1 : 0);
+      };
+      const sendAxis = (code, value) => {
+        if (last.axes[code] === value) return;
+        last.axes[code] = value;
+        Module._shmup_controller_axis(pad.index, code, value);
+      };
+      pad.buttons.forEach((b, i) => {
+        if (GAMEPAD_BUTTONS[i] !== undefined) sendButton(GAMEPAD_BUTTONS[i], b.pressed);
+        if (GAMEPAD_TRIGGERS[i] !== undefined) sendAxis(GAMEPAD_TRIGGERS[i], b.value || 0);
       });
+      for (let i = 0; i < GAMEPAD_AXES && i < pad.axes.length; i++) sendAxis(i, pad.axes[i] || 0);
     }
-    if (want.size) resumeAudio();
-    for (const k of padHeld) if (!want.has(k)) { key(k, false); padHeld.delete(k); }
-    for (const k of want) if (!padHeld.has(k)) { key(k, true); padHeld.add(k); }
+    for (const index of pads.keys()) {
+      if (!seen.has(index)) { pads.delete(index); Module._shmup_controller_removed(index); }
+    }
   }
 
   // --- frames ----------------------------------------------------------------------------------------------
   const frameTimes = [];
+  let ended = false;
   function step(dt) {
     const start = performance.now();
     const frame = Module._shmup_frame(dt);
@@ -198,6 +231,12 @@
     if (frameTimes.length > 600) frameTimes.shift();
     for (const k of releaseAfterFrame) key(k, false);
     releaseAfterFrame.clear();
+    // The game asked to quit: the run ends after this frame, as a desktop run does; the last image stays.
+    if (Module._shmup_quit_requested()) {
+      ended = true;
+      Module._shmup_finish();
+      setStatus("the game has ended");
+    }
     return frame;
   }
 
@@ -205,6 +244,7 @@
   // below 1: every animation frame); the frame lasts the time that really passed, within sane bounds.
   let last = null;
   function loop(now) {
+    if (ended) return;
     requestAnimationFrame(loop);
     pollGamepads();
     const fps = Module._shmup_target_fps();
@@ -233,7 +273,7 @@
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
   // Leaving the page ends the run: a live recording is stopped and its event log written.
-  addEventListener("pagehide", () => { if (Module._shmup_finish) Module._shmup_finish(); });
+  addEventListener("pagehide", () => { if (Module._shmup_finish && !ended) Module._shmup_finish(); });
   document.getElementById("captures").addEventListener("click", downloadCaptures);
   document.getElementById("fullscreen").addEventListener("click", () => {
     const root = document.documentElement;
@@ -251,6 +291,15 @@
   const ready = new Promise((res, rej) => { resolveReady = res; rejectReady = rej; });
 
   function start() {
+    try {
+      startGame();
+    } catch (e) {
+      setStatus("the game stopped: " + e);
+      rejectReady(e);
+      throw e;
+    }
+  }
+  function startGame() {
     const scene = scenePath(params.get("scene"), SHMUP_DEFAULT_SCENE);
     const input = params.get("input") ? scenePath(params.get("input")) : "";
     const size = /^(\d{1,5})x(\d{1,5})$/.exec(params.get("display") || "");
@@ -271,11 +320,16 @@
   // Hooks for tests and the console. Tests run frames of a fixed 1/60 s instead of the animation loop.
   window.shmup = {
     ready,
-    runFrames(n) { let f = 0; for (let i = 0; i < n; i++) f = step(0); return f; },
+    runFrames(n) { let f = 0; for (let i = 0; i < n && !ended; i++) f = step(0); return f; },
     pixels() { return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data); },
     size() { return [canvas.width, canvas.height]; },
     key,
     keyHeld(name) { return Module.ccall("shmup_key_held", "number", ["string"], [name]) === 1; },
+    // The input map as the last frame sampled it.
+    axis2D(name) { return [0, 1].map((c) => Module.ccall("shmup_axis2d", "number", ["string", "number"], [name, c])); },
+    button(name) { return Module.ccall("shmup_button", "number", ["string"], [name]) === 1; },
+    pointer() { return [0, 1, 2].map((c) => Module._shmup_pointer_state(c)); },
+    ended() { return ended; },
     openUrl(url, target) { Module.ccall("shmup_open_url", null, ["string", "string"], [url, target]); },
     finish() { Module._shmup_finish(); },
     archive() {
