@@ -131,6 +131,7 @@ TEST(LevelOne, TheWinningScriptDestroysTheBossWithALifeLeft) {
         EXPECT_EQ(LivesLeft(dump), 1);
         EXPECT_EQ(Text(dump, "HUD/Lives Text"), "LIVES 1");
         EXPECT_EQ(State(dump, "Player", "Life"), "Alive");
+        EXPECT_EQ(Component(dump, "Main Camera", "PixelPerfectCamera")["cameraZoom"], 2);
     }
     {
         SCOPED_TRACE("fire on the victory screen: the title again");
@@ -163,18 +164,22 @@ TEST(LevelOne, TheIdleScriptLosesEveryLife) {
     }
 }
 
-// Recording the first waves of the winning run (the capture tool's keys): the event log has a line for
-// every shot, hit and explosion, in the recorded frame the sound started.
+// Recording the first waves of the winning run, and a screenshot (the capture tool's keys): the event log
+// has a line for every shot, hit and explosion, in the recorded frame the sound started.
 TEST(LevelOne, ARecordedRunLogsEverySoundInItsFrame) {
     TempDir dir;
-    const std::string script = dir.Write("record.input", "5 key 9\n" + Read(kLevel / "victory.input") + "300 key 9\n");
+    const std::string script = dir.Write("record.input", "5 key 9\n100 key 0\n" + Read(kLevel / "victory.input") + "300 key 9\n");
     Play(dir, script, 310);
     std::string log;
+    int screenshots = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir / "out")) {
-        if (entry.path().filename().string().rfind("AudioData_", 0) == 0) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("AudioData_", 0) == 0) {
             log = Read(entry.path());
         }
+        screenshots += name.rfind("Screenshot_", 0) == 0;
     }
+    EXPECT_EQ(screenshots, 1);
     ASSERT_NE(log, "");
     std::vector<std::string> shots, hits, explosions;
     std::istringstream lines(log);
