@@ -9,7 +9,7 @@
 #include "app/AllTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 #include "platform/runtime/Engine.h"
 #include "platform/services/Files.h"
 

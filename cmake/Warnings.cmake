@@ -22,6 +22,14 @@ if(SHMUP_SANITIZE)
   target_link_options(shmup_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
                                               -fno-sanitize-recover=all)
 endif()
+# Data races in the capture writer's and the audio code's worker threads; not combinable with ASan.
+if(SHMUP_TSAN)
+  if(SHMUP_SANITIZE)
+    message(FATAL_ERROR "SHMUP_TSAN and SHMUP_SANITIZE exclude each other")
+  endif()
+  target_compile_options(shmup_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(shmup_options INTERFACE -fsanitize=thread)
+endif()
 # Fuzzing: every library gets libFuzzer's coverage instrumentation; the harnesses in fuzzing/ link the
 # fuzzer itself. Float-to-integer overflow is undefined too, and a finding must stop the run.
 if(SHMUP_FUZZ)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test. Usage: scripts/test.sh [dev|asan|release]   (default: dev)
+# Builds and runs every test. Usage: scripts/test.sh [dev|asan|release|tsan]   (default: dev); tsan builds
+# and runs only the tests of worker-thread code (capture writer, capture tool, audio, the demo session).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"

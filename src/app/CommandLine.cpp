@@ -81,6 +81,20 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         ->check(CLI::Range(1, 64))
         ->needs(windowOpt);
     runCmd->add_flag("--watch", run.watch, "Window: reload the scene whenever one of its files changes")->needs(windowOpt);
+    runCmd->add_option("--record-input", run.recordInput,
+                       "Write every input event of the run (keys, buttons, axes, pointer, touches, loads, calls, "
+                       "frame times) to this input script; --input of it plays the run again");
+    runCmd->add_option("--clock", run.clock,
+                       "Pinned clock YYYY-MM-DDTHH:MM:SS for date stamps in folders, file names and logs (default: "
+                       "SOURCE_DATE_EPOCH when set, else the system's)");
+    std::string captureFrames;
+    auto* captureFramesOpt = runCmd->add_option(
+        "--capture-frames", captureFrames,
+        "Record frames A..B (both included) with the scene's capture tool (Fotaro), as its keys would");
+    runCmd->add_option("--capture-scale", run.captureScale,
+                       "With --capture-frames: the images' size multiplier (12 makes 3840x2160 of 320x180)")
+        ->check(CLI::Range(1, 64))
+        ->needs(captureFramesOpt);
     runCmd->add_flag("--strict", run.strict, "Exit with status 1 when any error line was logged during the run");
     runCmd->add_flag("--quiet", run.quiet, "Only errors on the terminal: no progress, no summary");
     std::string logLevel;
@@ -121,6 +135,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                 return 2;
             }
             run.display = *size;
+        }
+        if (!captureFrames.empty()) {
+            const platform::Result<std::pair<int, int>> range = ParseFrameRange(captureFrames);
+            if (!range) {
+                err << range.GetMessage() << "\n";
+                return 2;
+            }
+            run.captureFrames = *range;
         }
         if (run.window && framesOpt->count() == 0) {
             run.frames = 0;

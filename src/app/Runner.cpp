@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "app/Console.h"
 #include "app/StopSignals.h"
 #include "app/WindowControls.h"
+#include "capture/Fotaro.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneDump.h"
@@ -23,8 +26,10 @@
 #include "platform/runtime/Display.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputMap.h"
+#include "platform/runtime/InputRecorder.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/Clock.h"
 #include "platform/services/Files.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/LocalAnalytics.h"
@@ -227,7 +232,72 @@ platform::Status CallEntryPoint(Engine& engine, const Registry& registry, const 
     return platform::Status::Error("no object \"" + c.object + "\" in the scene");
 }
 
+// The live capture tool, else the first one in the scene (before the first frame none has started yet).
+game::Fotaro* FindFotaro(Engine& engine) {
+    if (game::Fotaro* live = game::Fotaro::fotaro.Get()) {
+        return live;
+    }
+    for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
+        for (const auto& c : o->GetComponentList()) {
+            if (auto* f = dynamic_cast<game::Fotaro*>(c.get()); f && !f->IsDestroyed()) {
+                return f;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string& text) {
+    constexpr long long kLast = 253402300799LL;  // 9999-12-31 23:59:59 UTC
+    const auto bad = [&text] {
+        return platform::Status::Error("SOURCE_DATE_EPOCH: expected whole seconds since 1970-01-01 00:00:00 UTC, got \"" +
+                                       text + "\"");
+    };
+    if (text.empty() || text.size() > 12 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return bad();
+    }
+    const long long seconds = std::stoll(text);
+    if (seconds > kLast) {
+        return bad();
+    }
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return platform::LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+platform::Result<std::pair<int, int>> ParseFrameRange(const std::string& text) {
+    std::smatch m;
+    if (!std::regex_match(text, m, std::regex(R"((\d{1,10})\.\.(\d{1,10}))"))) {
+        return platform::Status::Error("--capture-frames: expected A..B, for example 120..480, got " + text);
+    }
+    const long long a = std::stoll(m[1]);
+    const long long b = std::stoll(m[2]);
+    if (a < 1 || b < a || b > 2147483647) {
+        return platform::Status::Error("--capture-frames: frames count from 1 and B may not be before A, got " + text);
+    }
+    return std::pair{static_cast<int>(a), static_cast<int>(b)};
+}
+
+platform::Result<std::optional<platform::LocalDateTime>> PinnedClockStart(const std::string& clock, const char* epoch) {
+    if (!clock.empty()) {
+        platform::Result<platform::LocalDateTime> t = platform::Clock::Parse(clock);
+        if (!t) {
+            return platform::Status::Error("--clock: " + t.GetMessage());
+        }
+        return std::optional<platform::LocalDateTime>(*t);
+    }
+    if (!epoch || !*epoch) {
+        return std::optional<platform::LocalDateTime>();
+    }
+    platform::Result<platform::LocalDateTime> moment = ParseSourceDateEpoch(epoch);
+    if (!moment) {
+        return moment.GetStatus();
+    }
+    return std::optional<platform::LocalDateTime>(*moment);
+}
 
 platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text) {
     std::smatch m;
@@ -249,6 +319,12 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "--display: each side must be from 0 to " << platform::Display::kMaxSize << " pixels\n";
         return 2;
     }
+    const platform::Result<std::optional<platform::LocalDateTime>> pinned =
+        PinnedClockStart(o.clock, std::getenv("SOURCE_DATE_EPOCH"));
+    if (!pinned) {
+        err << pinned.GetMessage() << "\n";
+        return 2;
+    }
     // Ctrl-C or a kill ends the run after the current frame, through the same shutdown as its last frame:
     // a live recording is stopped, queued captures are written, then the final frame and the dump.
     const StopSignals stopSignals;
@@ -259,6 +335,11 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     Console console(err, {.level = o.logLevel, .progress = o.progress && !o.quiet});
     engine.GetLog().SetSink([&console](const platform::LogLine& line) { console.Show(line); });
     engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
+    if (*pinned) {
+        // Stamps move on with game time, so names within a run differ as they would, yet repeat across runs.
+        engine.GetServices().Set<platform::Clock>(
+            platform::Clock::Pinned(**pinned, [&engine] { return static_cast<double>(engine.GetTime().GetTime()); }));
+    }
     platform::KeyValueStore::Of(engine.GetServices());  // read at start, so a damaged settings file is reported up front
     platform::SceneLoader::InstallSceneFactory(engine, registry);
     platform::CameraRenderPass::Install(engine);
@@ -303,6 +384,14 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!EnsureFolder(outDir, err)) {
         return 1;
     }
+    std::unique_ptr<platform::InputRecorder> recorder;
+    if (!o.recordInput.empty()) {
+        recorder = std::make_unique<platform::InputRecorder>(o.recordInput);
+        engine.GetInput().SetRecorder(recorder.get());
+        engine.GetInputMap().SetRecorder(recorder.get());
+        script.SetRecorder(recorder.get());
+        window.SetRecorder(recorder.get());
+    }
     // Frames are encoded on worker threads while the game goes on, in libpng's form as PngFile::Write
     // makes it: encoding them on the game thread made a demo run four times slower. A failed file ends
     // the run once the writer reports it.
@@ -346,9 +435,30 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (o.window && !window.BeforeFrame(ranFrames)) {
             break;
         }
+        if (o.captureFrames && frame == o.captureFrames->first) {
+            if (game::Fotaro* f = FindFotaro(engine)) {
+                if (o.captureScale > 0) {
+                    f->captureScale = o.captureScale;
+                }
+                f->StartRecording();
+            } else {
+                engine.GetLog().Error("--capture-frames: no Fotaro in the scene at frame " + std::to_string(frame));
+            }
+        }
         script.BeforeFrame(engine, frame);
+        if (recorder) {
+            recorder->FrameDelta(engine.GetTime().GetFrameDelta());
+        }
         engine.RunFrame();
+        if (recorder) {
+            recorder->SetFrame(frame + 1);
+        }
         script.AfterFrame(engine, frame);
+        if (o.captureFrames && frame == o.captureFrames->second) {
+            if (game::Fotaro* f = FindFotaro(engine)) {
+                f->StopRecording();
+            }
+        }
         ranFrames = frame;
         const bool quit = engine.IsQuitRequested();
         if (o.window) {
@@ -380,7 +490,17 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " received: stopped after frame " << ranFrames << "\n";
     }
     engine.Shutdown();
-    int ownFiles = 0;  // the final frame and the dump
+    int ownFiles = 0;  // the final frame, the dump and the recorded input
+    if (recorder) {
+        engine.GetInput().SetRecorder(nullptr);
+        engine.GetInputMap().SetRecorder(nullptr);
+        if (platform::Status s = platform::AtomicFile::WriteText(recorder->GetPath(), recorder->GetText(ranFrames), {.durable = true}); !s) {
+            err << s.GetMessage() << "\n";
+            status = 1;
+        } else {
+            ++ownFiles;
+        }
+    }
     if (status == 0 && engine.GetFrameImage().IsEmpty()) {
         if (!o.quiet) {
             out << "no frame was rendered; no final frame written\n";

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/base/Result.h"
+#include "platform/math/TextFormat.h"
 #include "platform/runtime/Log.h"
 
 namespace app {
@@ -32,6 +33,13 @@ struct RunOptions {
     bool strict = false;     ///< exit 1 when any error line was logged during the run (for CI)
     int scale = 0;           ///< window: whole factor the frame is enlarged by (0: the largest that fits)
     bool watch = false;      ///< window: reload the scene whenever one of its files changes
+    /// Write every input event of the run to this input script (empty: none); `--input` of it replays the run.
+    std::string recordInput;
+    /// Pinned clock for date stamps ("YYYY-MM-DDTHH:MM:SS"; empty: SOURCE_DATE_EPOCH if set, else the system's).
+    std::string clock;
+    /// Record frames A to B (both included) with the scene's capture tool, started before A and stopped after B.
+    std::optional<std::pair<int, int>> captureFrames;
+    int captureScale = 0;    ///< with captureFrames: the recording's size multiplier (0: the tool's own)
 };
 
 /// Exit codes: 0 success, 1 a run-time failure (an output that cannot be written, or with `strict` an error
@@ -49,6 +57,14 @@ struct ListTypesOptions {
 /// Every registered type with its fields: type, default (read from a fresh instance), unit, section and help.
 int ListTypes(const ListTypesOptions& options, std::ostream& out, std::ostream& err);
 int ListTypes(std::ostream& out);
+/// Reads SOURCE_DATE_EPOCH (whole seconds since 1970-01-01 00:00:00 UTC, at most the end of year 9999): the
+/// moment a run's clock is pinned to, as UTC date and time, so that date-stamped names and texts repeat.
+platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string& text);
+/// Reads `--capture-frames A..B` (1 <= A <= B).
+platform::Result<std::pair<int, int>> ParseFrameRange(const std::string& text);
+/// The pinned clock's start: `clock` ("YYYY-MM-DDTHH:MM:SS") if given, else SOURCE_DATE_EPOCH (`epoch`, a
+/// count of seconds, may be null or empty), else none (the system clock).
+platform::Result<std::optional<platform::LocalDateTime>> PinnedClockStart(const std::string& clock, const char* epoch);
 /// Reads `--display WxH` (each side 0 to the display's maximum).
 platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text);
 

@@ -7,6 +7,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/render/PixelFont.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/InputRecorder.h"
 #include "platform/runtime/WindowScale.h"
 
 namespace app {
@@ -116,6 +117,11 @@ void WindowControls::Reload(const std::string& why) {
         return;
     }
     refusal_.clear();
+    // A replay loads the scene from disk before its first frame anyway; later reloads are loads at the end
+    // of the frame before.
+    if (recorder_ && ranFrames_ > 0) {
+        recorder_->Load(ranFrames_, scene_);
+    }
     engine_.SetScene(std::move(r.scene));
     if (options_.display) {
         engine_.GetDisplay().SetSize(options_.display->first, options_.display->second);

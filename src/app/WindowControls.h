@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "app/Runner.h"
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 #include "platform/runtime/Window.h"
 
 namespace platform {
 class Engine;
+class InputRecorder;
 class Registry;
 }
 
@@ -47,6 +48,8 @@ public:
     float Pace();
 
     bool IsPaused() const { return paused_; }
+    /// Successful reloads are written to `recorder` as loads at the end of the frame before (nullptr: none).
+    void SetRecorder(platform::InputRecorder* recorder) { recorder_ = recorder; }
 
 private:
     void Reload(const std::string& why);
@@ -67,6 +70,7 @@ private:
     bool paused_ = false;
     bool fullscreen_ = false;
     int ranFrames_ = 0;
+    platform::InputRecorder* recorder_ = nullptr;
 };
 
 } // namespace app

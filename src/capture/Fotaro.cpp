@@ -5,6 +5,8 @@
 #include <set>
 
 #include "platform/audio/AudioEvents.h"
+#include "platform/audio/MusicPlayer.h"
+#include "platform/audio/WavFile.h"
 #include "platform/math/MathUtil.h"
 #include "platform/math/TextFormat.h"
 #include "platform/render/Camera.h"
@@ -118,6 +120,7 @@ void Fotaro::CaptureFrame() {
     platform::Engine& engine = GetEngine();
     const std::string file = videoPath + "/Cap_" + platform::FormatPadded(frameNum, 8) + ".png";
     platform::FrameCapture::Of(engine).Request(platform::Files::Of(engine.GetServices()).Resolve(file), captureScale);
+    platform::MusicPlayer::Shared(engine).RecordFrame();
     RecordCam();
     frameNum += 1;
     recordingTime += engine.GetTime().GetDeltaTime();
@@ -188,6 +191,8 @@ void Fotaro::StartRecording() {
     }
     engineRate_ = captureFPS >= 1 ? captureFPS : kFallbackFPS;
     engine.GetTime().SetCaptureFrameRate(engineRate_);
+    // The mixer's output of every captured frame, kept for the recording's sound file.
+    platform::MusicPlayer::Shared(engine).BeginRecording(engineRate_);
 }
 
 void Fotaro::StopRecording() {
@@ -199,6 +204,13 @@ void Fotaro::StopRecording() {
         SaveAudioEvents();
     }
     engine.GetLog().Info("Recording finished - " + FormatInt(frameNum) + " frames saved to: " + videoPath);
+    const std::string soundFile = videoPath + "/Audio_" + audioDataLabel + ".wav";
+    platform::MusicPlayer::Shared(engine).EndRecording(
+        [&engine, files = platform::Files::Of(engine.GetServices()), soundFile](const platform::AudioClip& clip) {
+            if (platform::Status s = files.WriteText(soundFile, platform::WavFile::Encode16(clip)); !s) {
+                engine.GetLog().Error("Fotaro - sound not saved: " + s.GetMessage());
+            }
+        });
     recording = false;
     engine.GetTime().SetCaptureFrameRate(0);
     // The line above counts the frames requested; once they are all on disk (the last one at the end of

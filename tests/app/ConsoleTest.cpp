@@ -123,6 +123,8 @@ struct LevelCase {
     bool frameLines;  ///< its per-frame recording lines are shown
     bool summary;     ///< the summary and "wrote" lines reach stdout
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class RunLogLevel : public ::testing::TestWithParam<LevelCase> {};
 
@@ -139,10 +141,11 @@ TEST_P(RunLogLevel, FiltersTheTerminalOnlyTheDumpKeepsEveryLine) {
     EXPECT_EQ(r.err.find("FOTARO EXISTS IN SCENE") != std::string::npos, c.startLine) << r.err;
     EXPECT_EQ(r.err.find("FOTARO REC: [") != std::string::npos, c.frameLines) << r.err;
     EXPECT_EQ(r.err.find("\r"), std::string::npos);  // a run this short shows no progress line
-    // Two recorded frames (the key's frame starts the recording), the final frame and the dump.
+    // Two recorded frames (the key's frame starts the recording), the recording's sound (written when the
+    // run's end stops it), the final frame and the dump.
     if (c.summary) {
         EXPECT_TRUE(std::regex_match(r.out, std::regex("wrote .*final.png\n3 frames \\(0.08 s of game time\\) in "
-                                                       "\\d+\\.\\d\\d s, 4 files written, 0 warnings, 0 errors\n")))
+                                                       "\\d+\\.\\d\\d s, 5 files written, 0 warnings, 0 errors\n")))
             << r.out;
     } else {
         EXPECT_EQ(r.out, "");

@@ -131,6 +131,31 @@ TEST(RunnerBadInput, CheckAndRunRefuseEachWithItsPointerAndWriteNothing) {
     fs::remove(dir / "big.txt");
 }
 
+TEST(RunnerBadInput, SourceDateEpochPinsTheClockOrIsRefused) {
+    platform::LocalDateTime t;
+    EXPECT_EQ(app::ParseSourceDateEpoch("1513557552").MoveTo(t).GetMessage(), "");
+    EXPECT_EQ(platform::FormatGeneralDateTime(t), platform::FormatGeneralDateTime({2017, 12, 18, 0, 39, 12}));
+    EXPECT_EQ(app::ParseSourceDateEpoch("253402300799").MoveTo(t).GetMessage(), "");
+    EXPECT_EQ(platform::FormatGeneralDateTime(t), platform::FormatGeneralDateTime({9999, 12, 31, 23, 59, 59}));
+    for (const char* bad : {"", "-1", "1.5", " 1", "253402300800", "99999999999999"}) {
+        EXPECT_EQ(app::ParseSourceDateEpoch(bad).GetMessage(),
+                  std::string("SOURCE_DATE_EPOCH: expected whole seconds since 1970-01-01 00:00:00 UTC, got \"") +
+                      bad + "\"");
+    }
+
+    // Bad input: exit 2 before anything is written.
+    TempDir dir;
+    app::RunOptions o;
+    o.scene = dir.Write("scene.json", R"({"objects": []})");
+    o.outDir = dir / "out";
+    ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "yesterday", 1), 0);
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunScene(o, out, err), 2);
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(err.str(), "SOURCE_DATE_EPOCH: expected whole seconds since 1970-01-01 00:00:00 UTC, got \"yesterday\"\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 TEST(RunnerBadInput, DisplaySizesBeyondTheMaximumAreRefused) {
     std::pair<int, int> size;
     EXPECT_EQ(app::ParseDisplaySize("16384x16384").MoveTo(size).GetMessage(), "");

@@ -69,8 +69,8 @@ TEST(RunnerInput, ScriptedKeysRecordFramesTakeAScreenshotAndStoreTheEventLogPath
         files.push_back(e.path().filename().string());
     }
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"AudioData_" + stamp + ".txt", "Cap_00000000.png", "Cap_00000001.png",
-                                               "Cap_00000002.png", "Cap_00000003.png"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"AudioData_" + stamp + ".txt", "Audio_" + stamp + ".wav", "Cap_00000000.png",
+                                               "Cap_00000001.png", "Cap_00000002.png", "Cap_00000003.png"}));
     const std::string log = Read(recordings[0] / ("AudioData_" + stamp + ".txt"));
     EXPECT_EQ(log.substr(log.rfind("4,END")), "4,END,0.1333333\n4,SAVEPATH," + folder);
     EXPECT_NE(err.str().find("info: Recording finished - 4 frames saved to: " + folder), std::string::npos);
@@ -106,6 +106,6 @@ TEST(RunnerInput, ABadScriptStopsTheRunBeforeAnythingIsWritten) {
     std::ostringstream out, err;
     EXPECT_EQ(app::RunScene(o, out, err), 2);
     EXPECT_EQ(err.str(), o.inputFile + ":2: unknown command \"hold\" (expected key, load, call, press, release, axis, "
-                                       "pointer or touch)\n");
+                                       "pointer, touch, keydown, keyup, mouse, pad or dt)\n");
     EXPECT_FALSE(fs::exists(dir / "out"));
 }

@@ -57,6 +57,8 @@ void ExpectCompleteRecording(const fs::path& out, const std::string& err, const 
             ++caps;
         } else if (name.rfind("AudioData_", 0) == 0) {
             eventLog = name;
+        } else if (name.rfind("Audio_", 0) == 0) {
+            continue;  // the sound
         } else {
             ADD_FAILURE() << "unexpected file " << name;
         }
@@ -76,6 +78,8 @@ struct SignalCase {
     int signal;
     int status;
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -156,6 +160,8 @@ struct EndCase {
     int frameWriterThreads = -1; ///< none: the run ends right after the frame whose file failed
     const char* frames = nullptr; ///< the recording's length, when the case fixes it
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerEndsWhileRecording : public ::testing::TestWithParam<EndCase> {};
 

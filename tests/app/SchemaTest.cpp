@@ -1,5 +1,6 @@
 // `shmup schema`: the schema covers every type and field, and a real validator (Ajv, draft 2020-12, run by
-// Node) accepts every scene we ship and the docs show, and refuses broken files where the loader would.
+// Node) accepts every scene and prefab we ship and the docs show, and refuses broken files where the loader
+// would.
 #include "app/Schema.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,12 @@ const Broken kBroken[] = {
          "variables": {"n": {"type": "int", "value": 1.5}}}]}]})",
      "/objects/0/components/0/variables/n/value"},
     {"UnknownTopLevelKey", R"({"displays": {"width": 320}, "objects": []})", "/"},
+    {"PrefabUseWithAnObjectKey",
+     R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/a.json", "components": []}]}]})",
+     "/objects/0/children/0"},
+    {"OverrideThatIsNotAnObject",
+     R"({"objects": [{"prefab": "prefabs/a.json", "overrides": {"Gun": {"Rotate": 90}}}]})",
+     "/objects/0/overrides/Gun/Rotate"},
 };
 
 } // namespace
@@ -192,6 +199,31 @@ TEST(Schema, ARealValidatorAcceptsOurScenesAndRefusesBrokenOnes) {
     for (const auto& file : good) {
         EXPECT_EQ(lines->count(file) ? lines->at(file) : "", file + ": ok\n");
     }
+    // A prefab file holds one object tree: it is held to the schema's object definition.
+    json prefabSchema = PrintedSchema();
+    for (const char* key : {"properties", "additionalProperties", "type"}) {
+        prefabSchema.erase(key);
+    }
+    prefabSchema["$ref"] = "#/$defs/object";
+    std::vector<std::string> prefabs;
+    for (const auto& entry : fs::directory_iterator(fs::path(SHMUP_SOURCE_DIR) / "scenes/demo/prefabs")) {
+        std::ifstream in(entry.path());
+        prefabs.push_back(dir.Write("prefabs/" + entry.path().filename().string(),
+                                    json::parse(in, nullptr, true, true).dump(1)));
+    }
+    ASSERT_GE(prefabs.size(), 3u);
+    const std::string notAnObject = dir.Write("prefabs/broken/list.json", R"([{"name": "A"}])");
+    prefabs.push_back(notAnObject);
+    const auto prefabLines = Validate(dir.Write("prefab.schema.json", prefabSchema.dump(2)), prefabs, whyNot);
+    ASSERT_TRUE(prefabLines) << whyNot;
+    for (const auto& file : prefabs) {
+        if (file != notAnObject) {
+            EXPECT_EQ(prefabLines->count(file) ? prefabLines->at(file) : "", file + ": ok\n");
+        }
+    }
+    ASSERT_TRUE(prefabLines->count(notAnObject));
+    EXPECT_NE(prefabLines->at(notAnObject).find(notAnObject + ": /: must be object"), std::string::npos)
+        << prefabLines->at(notAnObject);
     for (const auto& [file, b] : broken) {
         SCOPED_TRACE(b->name);
         ASSERT_TRUE(lines->count(file));

@@ -60,7 +60,7 @@ TEST_F(FotaroScenario, StartAndStopInConsecutiveFramesLeaveOneFrameAndTheEventLo
     };
     EXPECT_EQ(Lines(), expected);
     EXPECT_TRUE(Lines(LogLevel::Error).empty());
-    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"AudioData_12182017-003912.txt", "Cap_00000000.png"}));
+    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"AudioData_12182017-003912.txt", "Audio_12182017-003912.wav", "Cap_00000000.png"}));
     EXPECT_EQ(ReadFile(kEventLog), log);
     EXPECT_EQ(StoredKey(), kEventLog);
     EXPECT_EQ(Live().frameNum, 1);
@@ -86,7 +86,7 @@ TEST_F(FotaroScenario, EventLogOfTwoFramesWithAnAudioEventMatchesByteForByte) {
                                    "1,CAM,0,0,-10,0,0,0,0.03333334\n"
                                    "2,END,0.06666667\n"
                                    "2,SAVEPATH,FotaroRecording_12182017-003912");
-    EXPECT_EQ(List(kFolder).size(), 3u);  // two frames and the event log
+    EXPECT_EQ(List(kFolder).size(), 4u);  // two frames, the event log and the sound
 }
 
 TEST_F(FotaroScenario, SeveralAudioEventsOfAFrameFollowItsCameraLineInReportOrder) {
@@ -120,7 +120,7 @@ TEST_F(FotaroScenario, ScreenshotFrameAndToggleInOneFrameRunInThatOrder) {
     };
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(List("FotaroScreenshots"), (std::vector<std::string>{"Screenshot_12182017-003912-28.png"}));
-    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"Cap_00000000.png"}));  // no event log when off
+    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"Audio_12182017-003912.wav", "Cap_00000000.png"}));  // no event log when off
     EXPECT_EQ(StoredKey(), "<unset>");
 
     // Both keys while idle: the screenshot first, then the start.
@@ -154,8 +154,8 @@ TEST_F(FotaroScenario, SecondInstanceAfterASceneLoadRemovesItselfAndTheRecording
         "Recording finished - 4 frames saved to: " + kFolder,
     };
     EXPECT_EQ(Lines(), expected);
-    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"Cap_00000000.png", "Cap_00000001.png", "Cap_00000002.png",
-                                                      "Cap_00000003.png"}));
+    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"Audio_12182017-003912.wav", "Cap_00000000.png", "Cap_00000001.png",
+                                                      "Cap_00000002.png", "Cap_00000003.png"}));
     // One recorder in the new scene: the survivor, with its own settings.
     const auto recorders = engine->GetScene().FindAll<Fotaro>();
     ASSERT_EQ(recorders.size(), 1u);
@@ -198,7 +198,8 @@ TEST_F(FotaroScenario, EventsSwitchedOffBeforeTheStopWriteNothingAndKeepTheLists
     Frame();
     Live().recordAudioEvents = false;
     Frame({"9"});
-    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"Cap_00000000.png", "Cap_00000001.png", "Cap_00000002.png"}));
+    EXPECT_EQ(List(kFolder),
+              (std::vector<std::string>{"Audio_12182017-003912.wav", "Cap_00000000.png", "Cap_00000001.png", "Cap_00000002.png"}));
     EXPECT_EQ(StoredKey(), "<unset>");
     EXPECT_EQ(Live().camTimes, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(Live().audioClips, (std::vector<std::string>{"hit"}));
@@ -213,7 +214,7 @@ TEST_F(FotaroScenario, StopInTheFrameOfTheStartWritesNoFrameAndAnEmptyLog) {
     Live().RecordAudioClip("boom", {0.1f, -10.0f, 359.9999f});
     Live().StopRecording();
     EXPECT_EQ(ReadFile(kEventLog), "0,AUDIO,boom,0.1,-10,359.9999,0\n0,END,0\n0,SAVEPATH," + kFolder);
-    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"AudioData_12182017-003912.txt"}));
+    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"AudioData_12182017-003912.txt", "Audio_12182017-003912.wav"}));
     EXPECT_EQ(Lines().back(), "Recording finished - 0 frames saved to: " + kFolder);
     EXPECT_EQ(engine->GetTime().GetCaptureFrameRate(), 0);
 }
@@ -238,9 +239,9 @@ TEST_F(FotaroScenario, RecordingsStartedInTheSameSecondGetTheirOwnFolders) {
     Frame({"9"});
     const std::string second = kFolder + "-2";
     EXPECT_EQ(Lines().back(), "Recording finished - 2 frames saved to: " + second);
-    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"AudioData_12182017-003912.txt", "Cap_00000000.png"}));
-    EXPECT_EQ(List(second),
-              (std::vector<std::string>{"AudioData_12182017-003912-2.txt", "Cap_00000000.png", "Cap_00000001.png"}));
+    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"AudioData_12182017-003912.txt", "Audio_12182017-003912.wav", "Cap_00000000.png"}));
+    EXPECT_EQ(List(second), (std::vector<std::string>{"AudioData_12182017-003912-2.txt", "Audio_12182017-003912-2.wav",
+                                                      "Cap_00000000.png", "Cap_00000001.png"}));
     EXPECT_EQ(ReadFile(second + "/AudioData_12182017-003912-2.txt"),
               "0,CAM,0,0,-10,0,0,0,0\n1,CAM,0,0,-10,0,0,0,0.03333334\n2,END,0.06666667\n2,SAVEPATH," + second);
     EXPECT_EQ(StoredKey(), second + "/AudioData_12182017-003912-2.txt");
@@ -305,7 +306,8 @@ TEST_F(FotaroScenario, FramesThatCannotBeWrittenAreCountedAfterTheFinishedLine) 
     EXPECT_EQ(errors[1].rfind("screen capture failed: ", 0), 0u);
     EXPECT_EQ(errors[2], "Fotaro - 2 of 3 frames could not be written to: " + kFolder);
     EXPECT_EQ(engine->GetLog().GetLines().back().text, errors[2]);
-    EXPECT_EQ(List(kFolder), (std::vector<std::string>{"Cap_00000000.png", "Cap_00000001.png", "Cap_00000002.png"}));
+    EXPECT_EQ(List(kFolder),
+              (std::vector<std::string>{"Audio_12182017-003912.wav", "Cap_00000000.png", "Cap_00000001.png", "Cap_00000002.png"}));
 }
 
 TEST_F(FotaroScenario, StaleTemporariesOfGoneWritersAreRemovedWhenAFolderIsOpened) {
@@ -340,6 +342,8 @@ struct LinkCase {
     const char* key;
     const char* error;
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 class FotaroLinks : public FotaroScenario, public ::testing::WithParamInterface<LinkCase> {};
 
@@ -377,10 +381,11 @@ TEST_F(FotaroScenario, ARecordingFolderSwappedForALinkMidRecordingGetsNoFrames) 
     Frame({"9"});
     EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
     const auto errors = Lines(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "screen capture failed: " + (dir / ("out/" + kFolder + "/Cap_00000002.png")) +
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].rfind("Fotaro - sound not saved: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "screen capture failed: " + (dir / ("out/" + kFolder + "/Cap_00000002.png")) +
                              ": its folder is a symbolic link; files are not written through links");
-    EXPECT_EQ(errors[1], "Fotaro - 3 of 3 frames could not be written to: " + kFolder);
+    EXPECT_EQ(errors[2], "Fotaro - 3 of 3 frames could not be written to: " + kFolder);
 }
 
 TEST_F(FotaroScenario, CaptureRateBelowOneFallsBackToThirty) {

@@ -211,6 +211,8 @@ struct UnwritableCase {
     bool fileInPlaceOfFolder; ///< otherwise a folder without write permission
     const char* reason;
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnwritableCaptureFolder : public ::testing::TestWithParam<UnwritableCase> {};
 
@@ -289,6 +291,8 @@ struct WholeFileCase {
     const char* name;
     int32_t threads;  ///< below 0: none, each Submit writes before it returns
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const WholeFileCase& c, std::ostream* os) { *os << c.name; }
 
 class CaptureWriterWholeFile : public ::testing::TestWithParam<WholeFileCase> {};
 

@@ -71,6 +71,8 @@ struct Case {
     int32_t bandRows;
     int32_t threads;
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class PngEncoderRoundTrip : public ::testing::TestWithParam<Case> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/SceneText.h"
+
 #include "app/AllTypes.h"
 #include "platform/data/SceneDump.h"
 #include "platform/data/SceneLoader.h"
@@ -21,9 +23,7 @@ struct Loaded {
     explicit Loaded(const std::string& text) {
         app::RegisterAllTypes(registry);
         result = SceneLoader::LoadText(engine, registry, text, "scene.json", ".");
-        for (const auto& d : result.diagnostics) {
-            problems += d.ToString() + "\n";
-        }
+        problems = testsupport::Problems(result);
     }
 };
 

@@ -6,7 +6,7 @@
 
 #include "../support/TestWorld.h"
 #include "pixelperfect/PixelPerfect.h"
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 using namespace game;
 using platform::Vector2;

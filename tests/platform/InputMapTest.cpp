@@ -72,6 +72,8 @@ struct ScriptCase {
     Trace expected;
     std::string scene = "{}";
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class InputMapScript : public ::testing::TestWithParam<ScriptCase> {};
 

@@ -48,8 +48,8 @@ TEST(InputScript, EveryBadLineIsReportedWithFileAndLine) {
                  "rec.input:2: expected a frame number of 1 or more first, got \"x\"\n"
                  "rec.input:3: \"key\" needs a key name\n"
                  "rec.input:4: unknown key name \"nokey\"\n"
-                 "rec.input:5: unknown command \"hold\" (expected key, load, call, press, release, axis, pointer or "
-                 "touch)\n"
+                 "rec.input:5: unknown command \"hold\" (expected key, load, call, press, release, axis, pointer, "
+                 "touch, keydown, keyup, mouse, pad or dt)\n"
                  "rec.input:6: \"load\" needs a scene file\n"
                  "rec.input:8: expected a frame number of 1 or more first, got \"7key\"");
     EXPECT_TRUE(script.GetCommands().empty());

@@ -31,7 +31,8 @@ TEST(NearestName, NamesOnlyCandidatesThatAreReasonablyClose) {
 TEST(NearestName, InputScriptCommandsGetAHint) {
     platform::InputScript script;
     EXPECT_EQ(script.Parse("5 lod next.json\n6 hold 9\n", "s.input", ".").GetMessage(),
-              "s.input:1: unknown command \"lod\" (expected key, load, call, press, release, axis, pointer or touch); "
-              "did you mean load?\n"
-              "s.input:2: unknown command \"hold\" (expected key, load, call, press, release, axis, pointer or touch)");
+              "s.input:1: unknown command \"lod\" (expected key, load, call, press, release, axis, pointer, touch, "
+              "keydown, keyup, mouse, pad or dt); did you mean load?\n"
+              "s.input:2: unknown command \"hold\" (expected key, load, call, press, release, axis, pointer, touch, "
+              "keydown, keyup, mouse, pad or dt)");
 }

@@ -25,6 +25,8 @@ struct Case {
     float orthographicSize; ///< or the camera distance for a perspective view
     int placement;          ///< 0: anywhere; 1: on the 1/32 grid; 2: on the half-pixel grid of a 1/32 pixel
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"OrthoPixelArt", true, 320, 180, 2.8125f, 1},

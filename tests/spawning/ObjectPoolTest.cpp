@@ -12,6 +12,7 @@
 
 #include "../support/EngineFixture.h"
 #include "app/Runner.h"
+#include "platform/fsm/StateMachine.h"
 #include "platform/scene/Scene.h"
 
 namespace {
@@ -116,6 +117,40 @@ TEST_F(ObjectPools, SpawnPlacesAndActivatesAndDespawnTellsTheBehavioursBeforeThe
     EXPECT_EQ(pool.Spawn({0, 0, 0}), shot);  // the same object again
     EXPECT_EQ(trace, (std::vector<std::string>{"enable", "spawn", "despawn", "disable", "enable", "spawn"}));
     probe->trace = nullptr;
+}
+
+TEST_F(ObjectPools, AStateMachineOfARespawnedInstanceStartsOverInItsStartState) {
+    // The shot lives two frames, then sends itself back; each spawn must live its two frames again.
+    dir.Write("prefabs/shot.json", R"({"name": "Shot", "components": [{"type": "StateMachine", "name": "Life",
+        "variables": {"frames": {"type": "int", "value": 0}},
+        "states": [{"name": "Fly", "actions": [{"type": "AddInt", "variable": {"var": "frames"}, "add": 1,
+                                                 "everyFrame": true},
+                                                {"type": "IntCompare", "value": {"var": "frames"}, "compareTo": 2,
+                                                 "greaterThan": "OLD", "everyFrame": true}],
+                    "transitions": {"OLD": "Gone"}},
+                   {"name": "Gone", "actions": [{"type": "SetInt", "variable": {"var": "frames"}, "value": 0},
+                                                {"type": "Despawn"}]}]}]})");
+    LoadScene(WriteScene("scene.json", R"({"objects": [{"name": "Shots", "components": [
+        {"type": "ObjectPool", "prefab": "prefabs/shot.json", "initialCount": 1, "maxCount": 1}]}]})"));
+    platform::ObjectPool& pool = *engine->GetScene().FindObject("Shots")->GetComponent<platform::ObjectPool>();
+    Frame();
+    for (int life = 0; life < 3; ++life) {
+        SCOPED_TRACE(life);
+        platform::SceneObject* shot = pool.Spawn({0, 0, 0});
+        ASSERT_NE(shot, nullptr);
+        auto* machine = shot->GetComponent<platform::StateMachine>();
+        // The first spawn starts the machine in the next frame's Start; a respawn enters the start state at once.
+        EXPECT_EQ(machine->GetActiveStateName(), life == 0 ? "" : "Fly");
+        int frames = 0;
+        while (shot->IsActiveSelf() && frames < 10) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, life == 0 ? 3 : 2);  // the entry counts 1; the third count is too old
+        EXPECT_EQ(machine->GetActiveStateName(), "Gone");
+        EXPECT_EQ(pool.GetIdleCount(), 1);
+    }
+    EXPECT_TRUE(Lines(platform::LogLevel::Warning).empty());
 }
 
 TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {

@@ -55,6 +55,26 @@ void MusicPlayer::Play(std::shared_ptr<const IntroLoopMusic> music, float fadeIn
     Report("play");
 }
 
+bool MusicPlayer::BeginRecording(int32_t fps) {
+    if (!simulated_) {
+        return false;
+    }
+    simulated_->BeginRecording(fps);
+    return true;
+}
+
+void MusicPlayer::RecordFrame() {
+    if (simulated_) {
+        simulated_->RecordFrame();
+    }
+}
+
+void MusicPlayer::EndRecording(std::function<void(AudioClip)> done) {
+    if (simulated_ && simulated_->IsRecording()) {
+        simulated_->EndRecording(std::move(done));
+    }
+}
+
 void MusicPlayer::Pause(float fadeLength) {
     bool changed = false;
     WithMixer([&] {

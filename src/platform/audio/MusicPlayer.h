@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/MusicMixer.h"
 #include "platform/audio/MusicOutput.h"
 
@@ -48,6 +49,16 @@ public:
     /// Frame of the clip that plays next.
     int32_t GetPosition() const;
     std::shared_ptr<const IntroLoopMusic> GetMusic() const;
+
+    /// The sound of a capture recording (SimulatedMusicOutput::BeginRecording): whatever the mixer renders,
+    /// sample-exact against the recording's frames at `fps`. Only the simulated output keeps it; with the
+    /// device this returns false and the recording has no sound file.
+    bool BeginRecording(int32_t fps);
+    /// The current engine frame is the recording's next frame.
+    void RecordFrame();
+    /// Hands the recording's sound to `done` once its last frame is rendered: at the end of this frame, or
+    /// at once between frames.
+    void EndRecording(std::function<void(AudioClip)> done);
 
     /// Switches to the sound device (SDL's audio driver `driver`, or its own choice for nullptr). When no
     /// device can be opened, logs a warning, keeps the simulated output and returns false.

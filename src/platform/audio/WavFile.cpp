@@ -183,6 +183,15 @@ Status WavFile::Write16(const std::string& path, const AudioClip& clip) {
         return Status::Error(path + ": cannot write a clip of " + std::to_string(clip.channels) + " channels at " +
                              std::to_string(clip.sampleRate) + " Hz");
     }
+    const std::string bytes = Encode16(clip);
+    return AtomicFile::Write(path, bytes.data(), bytes.size());
+}
+
+std::string WavFile::Encode16(const AudioClip& clip) {
+    if (clip.channels < 1 || clip.channels > AudioClip::kMaxChannels || clip.sampleRate < 1 ||
+        clip.sampleRate > AudioClip::kMaxSampleRate) {
+        return {};
+    }
     const uint32_t frames = static_cast<uint32_t>(clip.GetFrameCount());
     const uint32_t dataSize = frames * static_cast<uint32_t>(clip.channels) * 2u;
     std::vector<uint8_t> b;
@@ -203,7 +212,7 @@ Status WavFile::Write16(const std::string& path, const AudioClip& clip) {
     for (size_t i = 0; i < static_cast<size_t>(frames) * static_cast<size_t>(clip.channels); ++i) {
         Put16(b, static_cast<uint16_t>(ToInt16(clip.samples[i])));
     }
-    return AtomicFile::Write(path, b.data(), b.size());
+    return std::string(b.begin(), b.end());
 }
 
 } // namespace platform

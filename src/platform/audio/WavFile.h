@@ -20,6 +20,8 @@ public:
     static Result<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors);
     /// Writes 16-bit PCM (samples clamped to [-1, 1], rounded to the nearest step), atomically.
     static Status Write16(const std::string& path, const AudioClip& clip);
+    /// The bytes Write16 writes (empty when the clip's format cannot be written).
+    static std::string Encode16(const AudioClip& clip);
     /// The 16-bit value a float sample is written as.
     static int16_t ToInt16(float sample);
 };

@@ -1,9 +1,8 @@
 #include "platform/data/DataFile.h"
 
-#include <filesystem>
-#include <fstream>
 #include <unordered_set>
 
+#include "platform/base/BoundedFile.h"
 #include "platform/data/LoadContext.h"
 
 namespace platform {
@@ -12,11 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-
-std::string DescribeSize(uintmax_t bytes) {
-    constexpr uintmax_t kMiB = 1024u * 1024u;
-    return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB" : std::to_string(bytes) + " bytes";
-}
 
 /// Builds the document like the library's own parser and checks, on the way, what that parser accepts or
 /// throws for: it knows the pointer of every value, so each problem names where it is.
@@ -107,39 +101,7 @@ private:
 } // namespace
 
 std::string DataFile::Read(const std::string& path, std::string& out, const std::string& noun, uintmax_t maxBytes) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        return "cannot open " + noun;
-    }
-    // Devices, pipes and folders could be read without end, or not at all.
-    if (!fs::is_regular_file(status)) {
-        return noun + " is not a regular file";
-    }
-    const std::string tooLarge = noun + " is larger than " + DescribeSize(maxBytes) + " (the limit)";
-    const uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > maxBytes) {
-        return tooLarge;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return "cannot open " + noun;
-    }
-    // The size can change between the look and the read: the limit holds for what is read.
-    std::string text;
-    text.reserve(ec ? 0 : static_cast<size_t>(size));
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > maxBytes) {
-            return tooLarge;
-        }
-    }
-    if (in.bad()) {
-        return "cannot read " + noun;
-    }
-    out = std::move(text);
-    return {};
+    return BoundedFile::Read(path, noun, maxBytes).MoveTo(out).GetMessage();
 }
 
 std::vector<Diagnostic> DataFile::ParseJson(const std::string& text, const std::string& file, json& out) {

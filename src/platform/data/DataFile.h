@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/BoundedFile.h"
 #include "platform/data/Diagnostic.h"
 
 namespace platform {
@@ -16,13 +17,12 @@ namespace platform {
 class DataFile {
 public:
     /// Largest scene, material, text or input-script file read.
-    static constexpr uintmax_t kMaxBytes = 64u * 1024u * 1024u;
+    static constexpr uintmax_t kMaxBytes = BoundedFile::kMaxBytes;
     /// Deepest nesting of JSON arrays and objects accepted (the loaders walk values recursively).
     static constexpr int32_t kMaxJsonDepth = 2500;
 
-    /// Reads the whole of `path` into `out`. Returns an empty string, or the problem without the file name,
-    /// naming the file by `noun` ("cannot open the scene file", "the scene file is not a regular file",
-    /// "the scene file is larger than 64 MiB (the limit)"). `out` is set only on success.
+    /// Reads the whole of `path` into `out` (BoundedFile::Read). Returns an empty string, or the problem
+    /// without the file name. `out` is set only on success.
     [[nodiscard]] static std::string Read(const std::string& path, std::string& out, const std::string& noun,
                                           uintmax_t maxBytes = kMaxBytes);
 

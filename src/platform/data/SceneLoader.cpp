@@ -309,9 +309,33 @@ json SceneLoader::CoreSchema() {
           {"rotation", {{"description", "Euler angles in degrees (z, then x, then y)."}, {"allOf", {vector3}}}},
           {"scale", vector3},
           {"components", {{"type", "array"}, {"items", {{"$ref", "#/$defs/component"}}}}},
-          {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}}},
+          {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/entry"}}}}}}},
         {"required", {"name"}},
         {"additionalProperties", false}};
+    // A use of a prefab file (docs/prefabs-and-spawning.md): the root's own keys, and overrides by object path
+    // and component type.
+    json prefabUse = {
+        {"type", "object"},
+        {"properties",
+         {{"prefab", {{"type", "string"}, {"description", "The prefab file, relative to the scene's folder."}}},
+          {"name", object["properties"]["name"]},
+          {"tag", {{"type", "string"}}},
+          {"active", {{"type", "boolean"}}},
+          {"surviveSceneLoads", {{"type", "boolean"}}},
+          {"position", vector3},
+          {"rotation", object["properties"]["rotation"]},
+          {"scale", vector3},
+          {"overrides",
+           {{"description", "{\"Object/Path\": {\"TypeName\": {\"field\": value}}}; \"\" is the prefab's root."},
+            {"type", "object"},
+            {"additionalProperties",
+             {{"type", "object"}, {"additionalProperties", {{"type", "object"}}}}}}}}},
+        {"required", {"prefab"}},
+        {"additionalProperties", false}};
+    // An entry of "objects" or "children": a prefab use when it names a prefab, else an object.
+    json entry = {{"if", {{"type", "object"}, {"properties", {{"prefab", true}}}, {"required", {"prefab"}}}},
+                  {"then", {{"$ref", "#/$defs/prefabUse"}}},
+                  {"else", {{"$ref", "#/$defs/object"}}}};
     json properties = {
         {"$schema", {{"type", "string"}, {"description", "The JSON Schema of this file, for editors; ignored."}}},
         {"name", {{"type", "string"}, {"description", "Ignored; the scene's name is its file name."}}},
@@ -328,8 +352,9 @@ json SceneLoader::CoreSchema() {
             {"targetFrameRate", {{"allOf", {FieldTraits<int32_t>::Schema()}}, {"default", -1},
                                  {"description", "Frames per second; -1 leaves frames unpaced."}}}}},
           {"additionalProperties", false}}},
-        {"objects", {{"description", "The scene's root objects."}, {"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}}};
-    return {{"properties", std::move(properties)}, {"$defs", {{"object", std::move(object)}}}};
+        {"objects", {{"description", "The scene's root objects."}, {"type", "array"}, {"items", {{"$ref", "#/$defs/entry"}}}}}};
+    return {{"properties", std::move(properties)},
+            {"$defs", {{"object", std::move(object)}, {"prefabUse", std::move(prefabUse)}, {"entry", std::move(entry)}}}};
 }
 
 SceneLoadResult SceneLoader::Load(Engine& engine, const Registry& registry, const std::string& path) {

@@ -31,7 +31,8 @@ public:
     static SceneLoadResult LoadText(Engine& engine, const Registry& registry, const std::string& text,
                                     const std::string& fileForMessages, const std::string& folder);
     /// JSON Schema of the keys the loader reads itself: {"properties": {top-level key: schema}, "$defs":
-    /// {"object": schema}}. Objects refer to components as {"$ref": "#/$defs/component"}.
+    /// {"object", "prefabUse", "entry": schema}}; "objects" and "children" list entries (an object, or a prefab use
+    /// when it has a "prefab" key). Objects refer to components as {"$ref": "#/$defs/component"}.
     static json CoreSchema();
     /// Installs a scene factory on the engine that loads files with this registry and logs problems (errors
     /// as error lines, warnings as warning lines).

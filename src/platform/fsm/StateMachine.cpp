@@ -91,7 +91,7 @@ void StateMachine::StartMachine() {
             }
         }
     }
-    State* start = startState.empty() ? (states_.empty() ? nullptr : states_.front().get()) : FindState(startState);
+    State* start = FindStartState();
     if (!start) {
         if (!startState.empty()) {
             GetEngine().GetLog().Error(GetSceneObject().GetPath() + "/" + name + ": no start state \"" + startState +
@@ -108,6 +108,29 @@ void StateMachine::StartMachine() {
     for (const auto& e : early) {
         SendEvent(e);
     }
+}
+
+State* StateMachine::FindStartState() const {
+    return startState.empty() ? (states_.empty() ? nullptr : states_.front().get()) : FindState(startState);
+}
+
+void StateMachine::OnSpawn() {
+    // Before its first start the machine enters its start state in Start anyway.
+    State* start = FindStartState();
+    if (!prepared_ || !start || IsDestroyed()) {
+        return;
+    }
+    if (busy_ || processing_) {
+        pending_ = start;  // spawned from inside this machine's own pass: taken when the pass returns
+        return;
+    }
+    pending_ = nullptr;
+    stalledFrame_ = -1;
+    processing_ = true;
+    Exit();
+    Enter(*start);
+    processing_ = false;
+    ProcessPending();
 }
 
 void StateMachine::SendEvent(const std::string& event) { Fire(event); }

@@ -77,6 +77,8 @@ public:
     Variable* FindFloatVariable(const std::string& variableName) const;
 
     void Start() override;
+    /// A pool re-spawned the object: the machine starts over in its start state (variables keep their values).
+    void OnSpawn() override;
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
@@ -85,6 +87,7 @@ private:
     enum class Phase { Regular, Late, Fixed };
 
     void Fire(const std::string& event);
+    State* FindStartState() const;
     void Enter(State& state);
     void Exit();
     void RunPhase(Phase phase);

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 namespace platform {
 

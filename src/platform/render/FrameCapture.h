@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 namespace platform {
 

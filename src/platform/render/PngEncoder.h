@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/Result.h"
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 namespace platform {
 

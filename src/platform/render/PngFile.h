@@ -7,7 +7,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/base/Status.h"
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 namespace platform {
 

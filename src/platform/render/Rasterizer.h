@@ -3,7 +3,7 @@
 /// viewport, with nearest-neighbour sampling at pixel centres and alpha blending, back to front; UI texts go
 /// on top.
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 #include "platform/scene/SceneFwd.h"
 
 namespace platform {

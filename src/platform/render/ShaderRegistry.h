@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 #include "platform/render/Material.h"
 
 namespace platform {

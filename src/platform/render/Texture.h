@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 namespace platform {
 

@@ -52,19 +52,6 @@ void Engine::RemoveFrameListener(int id) {
                           frameListeners_.end());
 }
 
-void Engine::SetExecutionOrder(std::type_index type, int32_t order) {
-    if (order == 0) {
-        executionOrders_.erase(type);
-    } else {
-        executionOrders_[type] = order;
-    }
-}
-
-int32_t Engine::GetExecutionOrder(std::type_index type) const {
-    auto it = executionOrders_.find(type);
-    return it == executionOrders_.end() ? 0 : it->second;
-}
-
 void Engine::RunPhase(internal::BehaviourListId list, void (Behaviour::*hook)()) {
     // The list holds only the behaviours whose type overrides the hook. Walked by index up to its length
     // at the start, so behaviours created by a hook (appended) wait for the next pass, and destroyed ones

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 #include "platform/runtime/Display.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/InputMap.h"
@@ -83,8 +83,9 @@ public:
     /// Execution order of a behaviour type: in every per-frame phase (Start, Update, FixedUpdate, LateUpdate)
     /// behaviours of lower order run first, ties in scene order. Default 0. Applies to behaviours added from
     /// then on; scene files set it from the registry before their objects are built.
-    void SetExecutionOrder(std::type_index type, int32_t order);
-    int32_t GetExecutionOrder(std::type_index type) const;
+    void SetExecutionOrder(std::type_index type, int32_t order) { executionOrders_.Set(type, order); }
+    int32_t GetExecutionOrder(std::type_index type) const { return executionOrders_.Get(type); }
+    const ExecutionOrders& GetExecutionOrders() const { return executionOrders_; }
 
     /// Fixed steps per frame at most, so that a long frame cannot stall the game.
     static constexpr int kMaxFixedStepsPerFrame = 8;
@@ -107,7 +108,7 @@ private:
     SceneFactory sceneFactory_;
     RenderPass renderPass_;
     std::string pendingSceneLoad_;
-    std::unordered_map<std::type_index, int32_t> executionOrders_;
+    ExecutionOrders executionOrders_;
     std::vector<std::pair<int, std::function<void(Engine&)>>> frameListeners_;
     int nextListenerId_ = 1;
     std::vector<std::function<void()>> shutdownHooks_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/runtime/InputRecorder.h"
+
 namespace platform {
 
 std::string Input::Normalize(const std::string& name) {
@@ -39,12 +41,20 @@ bool Input::GetKey(const std::string& name) const { return held_.count(Normalize
 
 void Input::PressKey(const std::string& name) {
     const std::string n = Normalize(name);
-    if (!held_.count(n)) {
-        down_.insert(n);
+    if (held_.count(n)) {
+        return;
     }
+    down_.insert(n);
     held_.insert(n);
+    if (recorder_) {
+        recorder_->Write("keydown " + n);
+    }
 }
 
-void Input::ReleaseKey(const std::string& name) { held_.erase(Normalize(name)); }
+void Input::ReleaseKey(const std::string& name) {
+    if (held_.erase(Normalize(name)) > 0 && recorder_) {
+        recorder_->Write("keyup " + Normalize(name));
+    }
+}
 
 } // namespace platform

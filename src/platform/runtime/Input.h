@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class InputRecorder;
+
 class Input {
 public:
     /// True in the frame in which the key went down.
@@ -21,12 +23,16 @@ public:
     /// Clears the went-down set; called by the engine at the start of every frame.
     void BeginFrame() { down_.clear(); }
 
+    /// Every press and release that changes a key's state is also written to `recorder` (nullptr: none).
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
     static std::string Normalize(const std::string& name);
     static bool IsKnownKey(const std::string& name);
 
 private:
     std::set<std::string> down_;
     std::set<std::string> held_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 } // namespace platform

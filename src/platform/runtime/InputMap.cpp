@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/runtime/Input.h"
+#include "platform/runtime/InputRecorder.h"
 
 namespace platform {
 
@@ -59,6 +60,10 @@ void InputMap::SetControllerButton(int32_t controller, int32_t button, bool down
     if (button < 0 || button >= 15) {
         return;
     }
+    if (recorder_) {
+        recorder_->Write("pad " + std::to_string(controller) + " " + ControllerButtonNames()[static_cast<size_t>(button)] +
+                         (down ? " down" : " up"));
+    }
     Controller& c = controllers_[controller];
     c.buttons[static_cast<size_t>(button)] = down;
     if (down) {
@@ -70,14 +75,27 @@ void InputMap::SetControllerAxis(int32_t controller, int32_t axis, float value) 
     if (axis < 0 || axis >= 6 || !std::isfinite(value)) {
         return;
     }
-    controllers_[controller].axes[static_cast<size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+    const float v = std::clamp(value, -1.0f, 1.0f);
+    if (recorder_) {
+        recorder_->Write("pad " + std::to_string(controller) + " " + ControllerAxisNames()[static_cast<size_t>(axis)] +
+                         " " + InputRecorder::Number(v));
+    }
+    controllers_[controller].axes[static_cast<size_t>(axis)] = v;
 }
 
-void InputMap::RemoveController(int32_t controller) { controllers_.erase(controller); }
+void InputMap::RemoveController(int32_t controller) {
+    if (recorder_) {
+        recorder_->Write("pad " + std::to_string(controller) + " removed");
+    }
+    controllers_.erase(controller);
+}
 
 void InputMap::SetMouseButton(int32_t button, bool down) {
     if (button < 0 || button >= 3) {
         return;
+    }
+    if (recorder_) {
+        recorder_->Write("mouse " + MouseButtonNames()[static_cast<size_t>(button)] + (down ? " down" : " up"));
     }
     mouse_[static_cast<size_t>(button)] = down;
     if (down) {
@@ -86,13 +104,25 @@ void InputMap::SetMouseButton(int32_t button, bool down) {
 }
 
 void InputMap::SetPointer(Vector2 screen) {
+    if (recorder_ && std::isfinite(screen.x) && std::isfinite(screen.y)) {
+        recorder_->Pointer(screen);
+    }
+    MovePointer(screen);
+}
+
+void InputMap::MovePointer(Vector2 screen) {
     if (std::isfinite(screen.x) && std::isfinite(screen.y)) {
         pointerPosition_ = screen;
     }
 }
 
 void InputMap::Touch(TouchPhase phase, Vector2 screen) {
-    SetPointer(screen);
+    if (recorder_ && std::isfinite(screen.x) && std::isfinite(screen.y)) {
+        const char* word = phase == TouchPhase::Down ? "down" : phase == TouchPhase::Up ? "up" : "move";
+        recorder_->Write(std::string("touch ") + word + " " + InputRecorder::Number(screen.x) + " " +
+                         InputRecorder::Number(screen.y));
+    }
+    MovePointer(screen);
     if (phase == TouchPhase::Down) {
         touching_ = true;
         touchLatched_ = true;
@@ -103,21 +133,36 @@ void InputMap::Touch(TouchPhase phase, Vector2 screen) {
 }
 
 void InputMap::PressButton(const std::string& name) {
+    if (recorder_) {
+        recorder_->Write("press " + name);
+    }
     scriptHeld_.insert(name);
     scriptLatched_.insert(name);
 }
 
-void InputMap::ReleaseButton(const std::string& name) { scriptHeld_.erase(name); }
+void InputMap::ReleaseButton(const std::string& name) {
+    if (recorder_) {
+        recorder_->Write("release " + name);
+    }
+    scriptHeld_.erase(name);
+}
 
 void InputMap::SetAxis(const std::string& name, float value) {
     if (std::isfinite(value)) {
         scriptAxes_[name] = std::clamp(value, -1.0f, 1.0f);
+        if (recorder_) {
+            recorder_->Write("axis " + name + " " + InputRecorder::Number(scriptAxes_[name]));
+        }
     }
 }
 
 void InputMap::SetAxis2D(const std::string& name, Vector2 value) {
     if (std::isfinite(value.x) && std::isfinite(value.y)) {
         scriptAxes2D_[name] = {std::clamp(value.x, -1.0f, 1.0f), std::clamp(value.y, -1.0f, 1.0f)};
+        if (recorder_) {
+            recorder_->Write("axis " + name + " " + InputRecorder::Number(scriptAxes2D_[name].x) + " " +
+                             InputRecorder::Number(scriptAxes2D_[name].y));
+        }
     }
 }
 

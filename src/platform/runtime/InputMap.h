@@ -20,6 +20,7 @@
 namespace platform {
 
 class Input;
+class InputRecorder;
 
 class InputMap {
 public:
@@ -48,6 +49,9 @@ public:
     void ReleaseButton(const std::string& name);
     void SetAxis(const std::string& name, float value);
     void SetAxis2D(const std::string& name, Vector2 value);
+
+    /// Every feed above is also written to `recorder` as an input-script command (nullptr: none).
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
     /// Samples every button and axis; the engine calls this at the start of each frame.
     void BeginFrame(const Input& keys);
@@ -88,6 +92,7 @@ private:
         std::array<float, 6> axes{};
     };
 
+    void MovePointer(Vector2 screen);
     bool SourceHeld(const ButtonSource& s, const Input& keys) const;
     float StickValue(int32_t axis) const;
     void Rebuild();
@@ -110,6 +115,7 @@ private:
     std::map<std::string, Vector2> axes2D_;
     ButtonState pointer_;
     Vector2 pointerSampled_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 /// The input map a scene file gave (its "input" key); the engine installs it when the scene becomes

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/data/DataFile.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/InputMap.h"
+#include "platform/runtime/InputRecorder.h"
 
 namespace platform {
 
@@ -36,8 +37,42 @@ bool ReadNumbers(const std::string& text, std::vector<float>& out) {
     return true;
 }
 
+// "ID removed", "ID BUTTON down|up" or "ID AXIS VALUE"; names may hold spaces ("left stick").
+bool ReadPad(const std::string& text, InputScript::Command& c) {
+    const size_t idEnd = text.find(' ');
+    const size_t last = text.find_last_of(' ');
+    if (idEnd == std::string::npos) {
+        return false;
+    }
+    const std::string id = text.substr(0, idEnd);
+    const auto [ptr, ec] = std::from_chars(id.data(), id.data() + id.size(), c.device);
+    if (ec != std::errc() || ptr != id.data() + id.size()) {
+        return false;
+    }
+    const std::string tail = text.substr(last + 1);
+    if (last == idEnd) {
+        c.object = tail;
+        return tail == "removed";
+    }
+    const std::string name = text.substr(idEnd + 1, last - idEnd - 1);
+    if (tail == "down" || tail == "up") {
+        const auto& names = ControllerButtonNames();
+        const auto it = std::find(names.begin(), names.end(), name);
+        c.code = static_cast<int32_t>(it - names.begin());
+        c.object = tail;
+        return it != names.end();
+    }
+    const auto& names = ControllerAxisNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    c.code = static_cast<int32_t>(it - names.begin());
+    c.object = "axis";
+    return it != names.end() && ReadNumbers(tail, c.values) && c.values.size() == 1 && c.values[0] >= -1.0f &&
+           c.values[0] <= 1.0f;
+}
+
 const std::vector<std::string>& Verbs() {
-    static const std::vector<std::string> verbs = {"key", "load", "call", "press", "release", "axis", "pointer", "touch"};
+    static const std::vector<std::string> verbs = {"key",   "load",    "call",  "press", "release", "axis", "pointer",
+                                                   "touch", "keydown", "keyup", "mouse", "pad",     "dt"};
     return verbs;
 }
 
@@ -45,8 +80,8 @@ const std::vector<std::string>& Verbs() {
 
 Status InputScript::Load(const std::string& path) {
     std::string text;
-    if (std::string e = DataFile::Read(path, text, "the input script"); !e.empty()) {
-        return Status::Error(path + ": " + e);
+    if (Status s = BoundedFile::Read(path, "the input script").MoveTo(text); !s) {
+        return Status::Error(path + ": " + s.GetMessage());
     }
     const std::string folder = fs::path(path).parent_path().string();
     return Parse(text, path, folder.empty() ? "." : folder);
@@ -87,17 +122,43 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
             problem(lineNumber, "expected a frame number of 1 or more first, got \"" + frameText + "\"");
             continue;
         }
-        if (verb == "key") {
+        if (verb == "key" || verb == "keydown" || verb == "keyup") {
             if (rest.empty()) {
-                problem(lineNumber, "\"key\" needs a key name");
+                problem(lineNumber, "\"" + verb + "\" needs a key name");
                 continue;
             }
             if (!Input::IsKnownKey(rest)) {
                 problem(lineNumber, "unknown key name \"" + rest + "\"");
                 continue;
             }
-            c.kind = Kind::Key;
+            c.kind = verb == "key" ? Kind::Key : verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
             c.argument = Input::Normalize(rest);
+        } else if (verb == "dt") {
+            if (!ReadNumbers(rest, c.values) || c.values.size() != 1 || !(c.values[0] > 0.0f)) {
+                problem(lineNumber, "\"dt\" needs a frame length in seconds, greater than 0");
+                continue;
+            }
+            c.kind = Kind::Delta;
+        } else if (verb == "mouse") {
+            const size_t space = rest.find_last_of(' ');
+            const std::string name = space == std::string::npos ? rest : rest.substr(0, space);
+            const std::string phase = space == std::string::npos ? std::string() : rest.substr(space + 1);
+            const auto& names = MouseButtonNames();
+            const auto it = std::find(names.begin(), names.end(), name);
+            if (it == names.end() || (phase != "down" && phase != "up")) {
+                problem(lineNumber, "\"mouse\" needs left, middle or right, then down or up");
+                continue;
+            }
+            c.kind = Kind::Mouse;
+            c.code = static_cast<int32_t>(it - names.begin());
+            c.object = phase;
+        } else if (verb == "pad") {
+            if (!ReadPad(rest, c)) {
+                problem(lineNumber, "\"pad\" needs a controller id, then a button and down or up, an axis and a "
+                                    "value from -1 to 1, or removed, e.g. pad 0 south down");
+                continue;
+            }
+            c.kind = Kind::Pad;
         } else if (verb == "load") {
             if (rest.empty()) {
                 problem(lineNumber, "\"load\" needs a scene file");
@@ -173,7 +234,8 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
             c.object = phase;
         } else {
             problem(lineNumber, "unknown command \"" + verb +
-                                    "\" (expected key, load, call, press, release, axis, pointer or touch)" +
+                                    "\" (expected key, load, call, press, release, axis, pointer, touch, keydown, "
+                                    "keyup, mouse, pad or dt)" +
                                     DidYouMean(verb, Verbs()));
             continue;
         }
@@ -195,8 +257,20 @@ void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
             continue;
         }
         InputMap& map = engine.GetInputMap();
-        if (c.kind == Kind::Key) {
+        if (c.kind == Kind::Key || c.kind == Kind::KeyDown) {
             engine.GetInput().PressKey(c.argument);
+        } else if (c.kind == Kind::KeyUp) {
+            engine.GetInput().ReleaseKey(c.argument);
+        } else if (c.kind == Kind::Delta) {
+            engine.GetTime().SetFrameDelta(c.values[0]);
+        } else if (c.kind == Kind::Mouse) {
+            map.SetMouseButton(c.code, c.object == "down");
+        } else if (c.kind == Kind::Pad && c.object == "removed") {
+            map.RemoveController(c.device);
+        } else if (c.kind == Kind::Pad && c.object == "axis") {
+            map.SetControllerAxis(c.device, c.code, c.values[0]);
+        } else if (c.kind == Kind::Pad) {
+            map.SetControllerButton(c.device, c.code, c.object == "down");
         } else if (c.kind == Kind::Press) {
             map.PressButton(c.argument);
         } else if (c.kind == Kind::Release) {
@@ -213,8 +287,17 @@ void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
                                                                     : InputMap::TouchPhase::Up;
             map.Touch(phase, {c.values[0], c.values[1]});
         } else if (c.kind == Kind::Load) {
+            if (recorder_) {
+                recorder_->Load(frame, c.argument);
+            }
             engine.RequestSceneLoad(c.argument);
-        } else if (!callHandler_) {
+        } else if (recorder_ && c.kind == Kind::Call) {
+            recorder_->Write("call " + c.argument + " " + c.object);
+        }
+        if (c.kind != Kind::Call) {
+            continue;
+        }
+        if (!callHandler_) {
             engine.GetLog().Error(Where(c) + "calls are not supported here");
         } else if (Status s = callHandler_(engine, c); !s) {
             engine.GetLog().Error(Where(c) + s.GetMessage());

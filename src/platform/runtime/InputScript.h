@@ -16,6 +16,14 @@
 ///   FRAME touch down|move|up X Y
 ///                      the one touch starts, moves or ends at (X, Y): it is the pointer, and its drag drives
 ///                      the map's touch sticks
+///   FRAME keydown NAME / FRAME keyup NAME
+///                      the key goes down (and stays held) / is let go before FRAME runs
+///   FRAME mouse left|middle|right down|up
+///   FRAME pad ID BUTTON down|up, FRAME pad ID AXIS VALUE, FRAME pad ID removed
+///                      game controller ID (a device number) as the window reports it: a button of
+///                      ControllerButtonNames(), an axis of ControllerAxisNames() (-1 to 1), unplugged
+///   FRAME dt SECONDS   frames from FRAME on last SECONDS (> 0), as --dt says for the whole run
+/// `run --record-input` writes these (InputRecorder.h).
 /// Whether NAME is in the map in force is the runner's check (it knows the scenes); the map is the engine's.
 /// Frames count from 1, the first frame of the run. Each pressed key is released after its frame, so the
 /// same key can go down again in the next frame. Bad lines are reported as "FILE:LINE: problem".
@@ -30,21 +38,26 @@
 namespace platform {
 
 class Engine;
+class InputRecorder;
 
 class InputScript {
 public:
-    enum class Kind { Key, Load, Call, Press, Release, Axis, Pointer, Touch };
+    enum class Kind { Key, Load, Call, Press, Release, Axis, Pointer, Touch, KeyDown, KeyUp, Mouse, Pad, Delta };
     struct Command {
         int64_t frame = 0;
         Kind kind = Kind::Key;
         std::string argument;  ///< key name, scene path resolved against the script's folder, or Type.Operation
         std::string object;    ///< for calls: the object's name or path; for touches: down, move or up
-        std::vector<float> values;  ///< axis value(s); pointer and touch position
+        std::vector<float> values;  ///< axis value(s); pointer and touch position; pad axis value; dt seconds
+        int32_t device = 0;         ///< pad: the controller's id
+        int32_t code = 0;           ///< mouse and pad: index of the button or axis name
         int line = 0;
     };
     /// Carries out a call command; fails with what went wrong (logged as an error).
     using CallHandler = std::function<Status(Engine &, const Command &)>;
     void SetCallHandler(CallHandler handler) { callHandler_ = std::move(handler); }
+    /// Loads and calls are also written to `recorder` (the rest reaches it through Input and InputMap).
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     /// "FILE:LINE: " of a command, for messages.
     std::string Where(const Command& c) const { return file_ + ":" + std::to_string(c.line) + ": "; }
 
@@ -53,7 +66,8 @@ public:
     /// Reads script text; scene paths resolve against `folder`; messages name `file`.
     Status Parse(const std::string& text, const std::string& file, const std::string& folder);
 
-    /// Presses the keys and requests the scene loads of `frame`; call before running that frame.
+    /// Presses the keys, applies the frame delta and requests the scene loads of `frame`; call before
+    /// running that frame.
     void BeforeFrame(Engine& engine, int64_t frame);
     /// Releases the keys pressed for `frame`; call after running it. Map buttons stay held until released.
     void AfterFrame(Engine& engine, int64_t frame);
@@ -64,6 +78,7 @@ private:
     std::vector<Command> commands_;  ///< sorted by frame, file order within a frame
     std::string file_;
     CallHandler callHandler_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 } // namespace platform

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/WindowScale.h"
 

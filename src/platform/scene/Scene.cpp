@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Engine.h"
-
 namespace platform {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, const ExecutionOrders& orders, std::string name)
+    : engine_(&engine), executionOrders_(&orders), name_(std::move(name)) {}
 
 Scene::~Scene() {
     for (SceneObject* root : GetRootObjects()) {
@@ -48,7 +47,7 @@ void Scene::Register(Component& c, std::type_index type) {
     c.registrySlot_ = static_cast<uint32_t>(registry.items.size());
     registry.items.push_back(&c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        b->executionOrder_ = engine_->GetExecutionOrder(type);
+        b->executionOrder_ = executionOrders_->Get(type);
         b->sceneOrder_ = nextSceneOrder_++;
         lists_[internal::kAllList].Add(*b);
         if (!b->started_) {

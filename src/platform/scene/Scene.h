@@ -8,11 +8,13 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/scene/BehaviourList.h"
+#include "platform/scene/ExecutionOrders.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneSystem.h"
 
@@ -33,7 +35,11 @@ struct TypeRegistry {
 
 class Scene {
 public:
-    Scene(Engine& engine, std::string name);
+    /// A template only so that this layer need not include the engine: the caller, which knows it, hands
+    /// over the engine's table of execution orders with it.
+    template <class E>
+        requires std::is_same_v<E, Engine>
+    Scene(E& engine, std::string name) : Scene(engine, engine.GetExecutionOrders(), std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -122,6 +128,7 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    Scene(Engine& engine, const ExecutionOrders& orders, std::string name);
     void Register(Component& c, std::type_index type);
     void Unregister(Component& c);
     void RemoveFromLists(Behaviour& b);
@@ -130,6 +137,7 @@ private:
     internal::BehaviourList& List(internal::BehaviourListId id) { return lists_[id]; }
 
     Engine* engine_;
+    const ExecutionOrders* executionOrders_;
     std::string name_;
     std::string folder_;
     bool active_ = false;

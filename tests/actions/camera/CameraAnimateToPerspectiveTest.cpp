@@ -125,6 +125,8 @@ struct TargetCase {
     std::string cameraFields;  // of the camera
     float fov, zNear, zFar;    // the target matrix expected
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class TargetMatrix : public ::testing::TestWithParam<TargetCase> {};
 

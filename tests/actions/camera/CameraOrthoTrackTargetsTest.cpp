@@ -68,6 +68,8 @@ struct SizeCase {
     float minimum;
     float expected;  // after the entry step
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class TwoTargetsSize : public ::testing::TestWithParam<SizeCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "../../support/SceneText.h"
+
 #include "app/AllTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
@@ -24,26 +26,12 @@ struct SceneRig {
     /// Loads `text` as scene "s.json" and makes it the running scene; false (with the problems) on failure.
     ::testing::AssertionResult Load(const std::string& text, float frameDelta = 0.125f) {
         engine.GetTime().SetFrameDelta(frameDelta);
-        auto r = platform::SceneLoader::LoadText(engine, registry, text, "s.json", ".");
-        if (!r.scene) {
-            std::string all;
-            for (const auto& d : r.diagnostics) {
-                all += d.ToString() + "\n";
-            }
-            return ::testing::AssertionFailure() << all;
-        }
-        engine.SetScene(std::move(r.scene));
-        return ::testing::AssertionSuccess();
+        return testsupport::LoadSceneText(engine, registry, text, {.file = "s.json"});
     }
 
     /// The problems loading `text` reports, one per line.
     std::string Problems(const std::string& text) {
-        auto r = platform::SceneLoader::LoadText(engine, registry, text, "s.json", ".");
-        std::string all;
-        for (const auto& d : r.diagnostics) {
-            all += d.ToString() + "\n";
-        }
-        return all;
+        return testsupport::Problems(platform::SceneLoader::LoadText(engine, registry, text, "s.json", "."));
     }
 
     void Frames(int n) {

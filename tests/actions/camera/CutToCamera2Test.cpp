@@ -110,6 +110,8 @@ struct ErrorCase {
     const char* camera;
     const char* error;
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class CutErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -130,6 +130,8 @@ struct CameraCase {
     const char* expectedCamera;
     Vector3 expectedHit;
 };
+// Failures and test lists show the case by its name.
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraChoice : public ::testing::TestWithParam<CameraCase> {};
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../../support/SceneText.h"
+
 #include "app/AllTypes.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/fsm/GlobalVariables.h"
@@ -46,11 +48,7 @@ struct MiscScene {
     explicit MiscScene(const std::string& text, float dt = 1.0f / 60.0f) {
         app::RegisterAllTypes(registry);
         engine.GetTime().SetFrameDelta(dt);
-        auto r = platform::SceneLoader::LoadText(engine, registry, text, "scene.json", ".");
-        std::string problems;
-        for (const auto& d : r.diagnostics) problems += d.ToString() + "\n";
-        EXPECT_TRUE(r.scene) << problems;
-        if (r.scene) engine.SetScene(std::move(r.scene));
+        EXPECT_TRUE(testsupport::LoadSceneText(engine, registry, text));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.RunFrame();

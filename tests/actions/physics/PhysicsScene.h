@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../../support/SceneText.h"
+
 #include "app/AllTypes.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/fsm/StateMachine.h"
@@ -23,15 +25,7 @@ struct PhysicsScene {
         app::RegisterAllTypes(registry);
         engine.GetTime().SetFrameDelta(0.02f);
         engine.GetTime().SetFixedDeltaTime(0.02f);
-        auto r = platform::SceneLoader::LoadText(engine, registry, text, "scene.json", ".");
-        std::string problems;
-        for (const auto& d : r.diagnostics) {
-            problems += d.ToString() + "\n";
-        }
-        EXPECT_TRUE(r.scene) << problems;
-        if (r.scene) {
-            engine.SetScene(std::move(r.scene));
-        }
+        EXPECT_TRUE(testsupport::LoadSceneText(engine, registry, text));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../../support/SceneText.h"
+
 #include "app/AllTypes.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/fsm/StateMachine.h"
@@ -32,13 +34,9 @@ struct Rig {
     /// Loads `objects` (JSON array text) plus top-level `settings` ("key": value, ...) with a 0.25 s frame.
     explicit Rig(const std::string& objects, const std::string& settings = "") : Rig() {
         engine.GetTime().SetFrameDelta(0.25f);
-        auto r = platform::SceneLoader::LoadText(
+        EXPECT_TRUE(testsupport::LoadSceneText(
             engine, registry, "{" + settings + (settings.empty() ? "" : ", ") + "\"objects\": " + objects + "}",
-            "s.json", ".");
-        std::string problems;
-        for (const auto& d : r.diagnostics) problems += d.ToString() + "\n";
-        EXPECT_TRUE(r.scene && r.diagnostics.empty()) << problems;
-        if (r.scene) engine.SetScene(std::move(r.scene));
+            {.file = "s.json", .warningsFail = true}));
     }
     Trace Run(int frames) {
         Trace t;

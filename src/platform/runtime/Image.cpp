@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/runtime/Image.h"
 
 #include <algorithm>
 #include <cstring>
