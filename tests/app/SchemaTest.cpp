@@ -174,7 +174,7 @@ TEST(Schema, ARealValidatorAcceptsOurScenesAndRefusesBrokenOnes) {
         for (const auto& entry : fs::directory_iterator(fs::path(SHMUP_SOURCE_DIR) / "scenes" / folder)) {
             if (entry.path().extension() == ".json") {
                 std::ifstream in(entry.path());
-                good.push_back(dir.Write("scenes/" + std::string(folder) + "-" + entry.path().filename().string(),
+                good.push_back(dir.Write("scenes/" + std::string(folder) + "/" + entry.path().filename().string(),
                                          json::parse(in, nullptr, true, true).dump(1)));
             }
         }
