@@ -96,7 +96,8 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
 PooledObject* ObjectPool::MarkOf(SceneObject& object) {
     // By exact type: the mark is never derived from, and this runs for every despawn.
     for (const auto& c : object.GetComponentList()) {
-        if (typeid(*c) == typeid(PooledObject) && !c->IsDestroyed()) {
+        const Component& component = *c;  // bound first: typeid of a dereference reads as a side effect
+        if (typeid(component) == typeid(PooledObject) && !c->IsDestroyed()) {
             return static_cast<PooledObject*>(c.get());
         }
     }
