@@ -97,6 +97,38 @@ TEST(LevelOne, EveryLevelFileChecks) {
     EXPECT_EQ(scenes, 1);
 }
 
+// One wrong name in the level file: `check` names it with its pointer, and nothing runs.
+TEST(LevelOne, CheckRefusesAMissingClipLayerPrefabOrPattern) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"sounds/shot.wav\"", "\"sounds/shoot.wav\"",
+         "/objects/15/components/4/states/1/actions/1/clip: asset file \"sounds/shoot.wav\" not found"},
+        {"\"layer\": \"player\"", "\"layer\": \"players\"",
+         "/objects/15/components/1/layer: unknown layer \"players\"; did you mean player?"},
+        {"\"prefabs/diver.json\"", "\"prefabs/divers.json\"",
+         "/objects/18/components/0/waves/1/prefab: asset file \"prefabs/divers.json\" not found"},
+        {"\"patterns/boss-phase2.xml\"", "\"patterns/boss-phase3.xml\"",
+         "/objects/17/children/2/components/0/pattern: asset file \"patterns/boss-phase3.xml\" not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        TempDir dir;
+        fs::copy(kLevel, dir / "level1", fs::copy_options::recursive);
+        std::string text = Read(kLevel / "level1.json");
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        const std::string scene = dir.Write("level1/level1.json", text);
+        std::ostringstream out, err;
+        EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+        EXPECT_EQ(err.str(), scene + ": " + c.message + "\n1 problem found\n");
+    }
+}
+
 TEST(LevelOne, TheTitleWaitsForFire) {
     TempDir dir;
     const json dump = Play(dir, dir.Write("idle.input", "# nothing pressed\n"), 300);
