@@ -16,14 +16,17 @@ namespace game {
 using platform::Vector2;
 using platform::Vector3;
 
-platform::Camera* PixelPerfectCamera::normalCamera() {
-    if (camera_.IsMissing()) {
-        camera_ = GetSceneObject().GetComponent<platform::Camera>();
-    }
+platform::Camera* PixelPerfectCamera::FindNormalCamera() {
+    camera_ = GetSceneObject().GetComponent<platform::Camera>();
     return camera_.Get();
 }
 
-float PixelPerfectCamera::GetCameraDepth() const { return std::fabs(GetTransform().GetPosition().z); }
+float PixelPerfectCamera::GetCameraDepth() const {
+    // Read on every snap: a root camera's world position is its local one, without the hierarchy walk.
+    const platform::SceneObject& owner = GetSceneObject();
+    const platform::Transform& t = owner.GetTransform();
+    return std::fabs(owner.GetParent() ? t.GetPosition().z : t.GetLocalPosition().z);
+}
 
 float PixelPerfectCamera::GetParallaxLayerScale(int32_t parallaxLayerIndex) const {
     return static_cast<float>(parallaxLayerIndex + 1);

@@ -44,7 +44,10 @@ public:
     int32_t resolutionHeight = 0;  ///< set to the display height when the controller is added
 
     /// The camera on the controller's own object (looked up again once the cached one is gone), or nullptr.
-    platform::Camera* normalCamera();
+    platform::Camera* normalCamera() {
+        platform::Camera* cam = camera_.Get();
+        return cam ? cam : FindNormalCamera();
+    }
     /// The post-processing material while it exists (created at the first post-processing call).
     const platform::Material* GetPostProcessingMaterial() const { return postProcessingMaterial.get(); }
 
@@ -73,6 +76,8 @@ public:
     bool OnRenderImage(const platform::Image& source, platform::Image& destination) override;
 
 private:
+    platform::Camera* FindNormalCamera();
+
     platform::Ref<platform::Camera> camera_;
     std::unique_ptr<platform::Material> postProcessingMaterial;
 };

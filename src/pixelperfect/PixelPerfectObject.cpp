@@ -4,6 +4,7 @@
 
 #include "pixelperfect/PixelPerfect.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game {
 
@@ -19,10 +20,18 @@ void PixelPerfectObject::LateUpdate() {
 }
 
 void PixelPerfectObject::SetPixelPerfect() {
-    FindPixelPerfectCamera();
+    // Each reference is resolved once per snap; a missing camera is looked for again, as before.
     PixelPerfectCamera* camera = pixelPerfectCamera.Get();
+    if (!camera) {
+        FindPixelPerfectCamera();
+        camera = pixelPerfectCamera.Get();
+    }
+    bool perspective = false;
+    if (camera) {
+        const platform::Camera* cam = camera->normalCamera();
+        perspective = cam && !cam->orthographic;
+    }
     SnapKey key;
-    const bool perspective = IsPerspective();
     key.flags = (camera ? kHasCamera : 0u) | (perspective ? kPerspective : 0u);
     // Smooth without a camera reads the scene's main camera; rare enough to take the full path.
     if (camera || fitType == PixelPerfectFitType::Retro) {
@@ -45,18 +54,20 @@ void PixelPerfectObject::SetPixelPerfect() {
         snap_.key = key;
         snap_.pivotToOrigin = GetPivotToOrigin();
         snap_.grid = PixelPerfect::worldPixelSize() * pixelCompoundScale();
-        snap_.layerDepth = perspective ? pixelPerfectCamera->GetParallaxLayerDepth(parallaxLayer) : 0.0f;
+        snap_.layerDepth = perspective ? camera->GetParallaxLayerDepth(parallaxLayer) : 0.0f;
         snap_.scaleFactor = GetTransformScaleFactor();
         snap_.valid = true;
     }
 
     // The same steps as SetPixelPerfectPosition and SetPixelPerfectScale, on the kept quantities.
-    platform::Transform& t = GetTransform();
+    platform::SceneObject& owner = GetSceneObject();
+    platform::Transform& t = owner.GetTransform();
     if (useParentTransform) {
         t.SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
-    const bool root = t.GetParent() == nullptr;
-    const Vector3 current = t.GetPosition();
+    // A root's world position is its local one, read and written without the hierarchy walk.
+    const bool root = owner.GetParent() == nullptr;
+    const Vector3 current = root ? t.GetLocalPosition() : t.GetPosition();
     const float depth = perspective ? snap_.layerDepth : current.z;
     const Vector2 xy{current.x, current.y};
     const Vector2 p2o = snap_.pivotToOrigin;
@@ -65,18 +76,18 @@ void PixelPerfectObject::SetPixelPerfect() {
     fixedSpriteOrigin = {fixed.x, fixed.y};
     fixedSpriteCenter = fixedSpriteOrigin - p2o;
     pixelCorrection = fixedSpriteCenter - xy;
-    Vector3 placed{current.x, current.y, depth};
-    if (!root) {
-        // Below a parent the world position does not round-trip exactly: read back what was stored.
-        t.SetPosition(placed);
-        placed = t.GetPosition();
-    }
-    t.SetPosition({placed.x + pixelCorrection.x, placed.y + pixelCorrection.y, depth});
-
     const Vector3 s = t.GetLocalScale();
     const float factor = snap_.scaleFactor;
     const float sx = s.x < 0.0f ? -1.0f : 1.0f;
     const float sy = s.y < 0.0f ? -1.0f : 1.0f;
+    if (root) {
+        t.SetLocalPosition({current.x + pixelCorrection.x, current.y + pixelCorrection.y, depth});
+    } else {
+        // Below a parent the world position does not round-trip exactly: read back what was stored.
+        t.SetPosition({current.x, current.y, depth});
+        const Vector3 placed = t.GetPosition();
+        t.SetPosition({placed.x + pixelCorrection.x, placed.y + pixelCorrection.y, depth});
+    }
     t.SetLocalScale({sx * factor, sy * factor, 1.0f * factor});
 }
 

@@ -8,10 +8,12 @@ namespace game {
 using platform::Vector2;
 
 platform::SpriteRenderer* PixelPerfectSprite::spriteRenderer() {
-    if (spriteRenderer_.IsMissing()) {
+    platform::SpriteRenderer* r = spriteRenderer_.Get();
+    if (!r) {
         spriteRenderer_ = GetSceneObject().GetComponent<platform::SpriteRenderer>();
+        r = spriteRenderer_.Get();
     }
-    return spriteRenderer_.Get();
+    return r;
 }
 
 platform::Rect PixelPerfectSprite::spriteRect() {
