@@ -170,14 +170,16 @@ TEST(Schema, ARealValidatorAcceptsOurScenesAndRefusesBrokenOnes) {
     const std::string schema = dir.Write("scene.schema.json", PrintedSchema().dump(2));
     // Scene files may carry comments; the validator reads plain JSON.
     std::vector<std::string> good;
-    for (const auto& entry : fs::directory_iterator(fs::path(SHMUP_SOURCE_DIR) / "scenes/demo")) {
-        if (entry.path().extension() == ".json") {
-            std::ifstream in(entry.path());
-            good.push_back(dir.Write("scenes/" + entry.path().filename().string(),
-                                     json::parse(in, nullptr, true, true).dump(1)));
+    for (const char* folder : {"demo", "level1"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(SHMUP_SOURCE_DIR) / "scenes" / folder)) {
+            if (entry.path().extension() == ".json") {
+                std::ifstream in(entry.path());
+                good.push_back(dir.Write("scenes/" + std::string(folder) + "/" + entry.path().filename().string(),
+                                         json::parse(in, nullptr, true, true).dump(1)));
+            }
         }
     }
-    ASSERT_GE(good.size(), 5u);
+    ASSERT_GE(good.size(), 6u);
     for (const auto& e : testsupport::DocScenes(fs::path(SHMUP_SOURCE_DIR) / "docs")) {
         good.push_back(dir.Write("docs/" + e.page + "-" + std::to_string(e.line) + ".json",
                                  json::parse(e.text, nullptr, true, true).dump(1)));

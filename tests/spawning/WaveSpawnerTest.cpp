@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "../support/EngineFixture.h"
@@ -101,4 +102,38 @@ TEST_F(Waves, CheckRefusesWavesWithoutASourceOrWithAMissingOne) {
                              w + "0/pool: no object named \"Nowhere\"\n" +
                              w + "3/pool: object \"Spawner\" has no component of the required type\n"
                                  "7 problems found\n");
+}
+
+// A wave's prefab is checked apart from the scene, yet it may name the scene's objects, collision layers and
+// global variables, as its instances do at run time; names the scene lacks are still refused.
+TEST_F(Waves, CheckReadsAWavePrefabAgainstTheSceneThatUsesIt) {
+    dir.Write("prefabs/hunter.json", R"({"name": "Hunter", "components": [
+        {"type": "CircleCollider2D", "isTrigger": true, "layer": "enemy"},
+        {"type": "StateMachine", "states": [{"name": "Chase", "actions": [
+          {"type": "LookAt2D", "target": "Player"},
+          {"type": "AddFloat", "variable": {"globalVar": "score"}, "add": 1}]}]}]})");
+    dir.Write("prefabs/lost.json", R"({"name": "Lost", "components": [
+        {"type": "CircleCollider2D", "layer": "enemies"},
+        {"type": "StateMachine", "states": [{"name": "Chase", "actions": [
+          {"type": "LookAt2D", "target": "Pilot"},
+          {"type": "AddFloat", "variable": {"globalVar": "points"}, "add": 1}]}]}]})");
+    const char* kScene = R"({"physics2d": {"layers": ["enemy"]},
+        "globalVariables": {"score": {"type": "float", "value": 0}},
+        "objects": [{"name": "Player"},
+                    {"name": "Spawner", "components": [{"type": "WaveSpawner", "waves": [{"prefab": "prefabs/%s.json"}]}]}]})";
+    char text[600];
+    std::snprintf(text, sizeof text, kScene, "hunter");
+    const std::string good = WriteScene("good.json", text);
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(good, out, err), 0) << err.str();
+    std::snprintf(text, sizeof text, kScene, "lost");
+    const std::string bad = WriteScene("bad.json", text);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(app::CheckScene(bad, out2, err2), 2);
+    const std::string lost = std::string(dir / "prefabs/lost.json") + ": /components/";
+    const std::string used = " (used at " + bad + ": /objects/1/components/0/waves/0/prefab)\n";
+    EXPECT_EQ(err2.str(), lost + "0/layer: unknown layer \"enemies\" (layers: default enemy)" + used +
+                              lost + "1/states/0/actions/1/variable/globalVar: no global variable named \"points\"" +
+                              used + lost + "1/states/0/actions/0/target: no object named \"Pilot\"" + used +
+                              "3 problems found\n");
 }

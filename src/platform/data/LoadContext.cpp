@@ -161,9 +161,14 @@ SceneObject* LoadContext::ResolveObject(const std::string& nameOrPath, const std
         }
         matches.clear();
     }
-    for (SceneObject* o : scene_->GetObjects()) {
-        if (nameOrPath.find('/') != std::string::npos ? o->GetPath() == nameOrPath : o->GetName() == nameOrPath) {
-            matches.push_back(o);
+    for (Scene* scene : {scene_, lookup_ ? &lookup_->GetScene() : nullptr}) {
+        if (!scene || !matches.empty()) {
+            continue;
+        }
+        for (SceneObject* o : scene->GetObjects()) {
+            if (byPath ? o->GetPath() == nameOrPath : o->GetName() == nameOrPath) {
+                matches.push_back(o);
+            }
         }
     }
     if (matches.empty()) {

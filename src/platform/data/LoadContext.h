@@ -93,6 +93,10 @@ public:
     std::string AssetFileForMessages(const std::string& relative) const;
     /// An object by name (unique in the file) or by path "Parent/Child" from the root; reports otherwise.
     SceneObject* ResolveObject(const std::string& nameOrPath, const std::string& pointer);
+    /// The load of the scene a prefab is checked for, apart from it in a throw-away scene (nullptr: none).
+    /// Object names, collision layers and global variables the throw-away scene lacks are looked up there.
+    void SetLookupContext(LoadContext* outer) { lookup_ = outer; }
+    LoadContext* GetLookupContext() const { return lookup_; }
 
     /// A pointer one level down.
     static std::string Child(const std::string& pointer, const std::string& key);
@@ -103,6 +107,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path canonicalFolder_;
     Scene* scene_;
+    LoadContext* lookup_ = nullptr;
     const Registry* registry_;
     AssetCache assets_;
     std::vector<Diagnostic> diagnostics_;

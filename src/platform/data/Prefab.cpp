@@ -246,6 +246,7 @@ void PrefabSource::Validate(LoadContext& ctx) const {
     // A throw-away scene takes the instance; the problems are this load's, under the prefab's file.
     Scene scratch(ctx.GetScene().GetEngine(), "prefab check");
     LoadContext check(ctx.GetFile(), ctx.GetFolder(), scratch, ctx.GetRegistry());
+    check.SetLookupContext(&ctx);
     check.SwapSource({ctx.GetSource().file, ctx.GetSource().usedAt, nullptr});
     check.Scratch<PrefabLibrary>() = ctx.Scratch<PrefabLibrary>();
     check.GetAssets() = ctx.GetAssets();

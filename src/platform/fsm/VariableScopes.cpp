@@ -9,6 +9,9 @@ VariableScopes& VariableScopes::Of(LoadContext& ctx) {
     VariableScopes& scopes = ctx.Scratch<VariableScopes>();
     if (!scopes.ctx_) {
         scopes.ctx_ = &ctx;
+        if (LoadContext* outer = ctx.GetLookupContext()) {
+            scopes.outer_ = &Of(*outer);
+        }
         ctx.OnCommit([&scopes] { scopes.EngineGlobals()->Adopt(std::move(scopes.newGlobals_)); });
     }
     return scopes;
@@ -34,6 +37,11 @@ Variable* VariableScopes::Find(const std::string& name, bool& isGlobal) const {
 Variable* VariableScopes::FindGlobal(const std::string& name) const {
     if (Variable* v = newGlobals_.Find(name)) {
         return v;
+    }
+    if (outer_) {
+        if (Variable* v = outer_->FindGlobal(name)) {
+            return v;
+        }
     }
     return EngineGlobals()->Find(name);
 }

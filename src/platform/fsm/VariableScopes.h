@@ -45,6 +45,7 @@ private:
     LoadContext* ctx_ = nullptr;
     std::vector<VariableStore*> machines_;
     VariableStore newGlobals_;
+    const VariableScopes* outer_ = nullptr;  ///< the lookup context's: its file's new globals count too
 };
 
 } // namespace platform

@@ -229,7 +229,9 @@ void ContactEventsType(Registry& registry, const char* name, const std::string& 
 } // namespace
 
 void CheckLayerName(const std::string& name, LoadContext& ctx, const std::string& pointer) {
-    const auto* world = ctx.GetScene().FindSystem<Physics2DWorld>();
+    // A prefab checked apart from its scene takes that scene's layers.
+    const LoadContext* layersFrom = ctx.GetLookupContext() ? ctx.GetLookupContext() : &ctx;
+    const auto* world = layersFrom->GetScene().FindSystem<Physics2DWorld>();
     const CollisionLayers fallback;
     CheckLayerIn(name, world ? world->GetLayers() : fallback, ctx, pointer);
 }
