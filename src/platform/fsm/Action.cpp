@@ -37,7 +37,19 @@ StateMachine* Action::FindMachine(const SceneObject& object, const std::string& 
 }
 
 Variable& Action::FindFloatVariable(StateMachine& machine, const std::string& variableName) {
+    // Variables are never removed, so a found one stays the answer; a global one only until the machine
+    // gains variables (one of them could have the name and would come first).
+    FoundVariable& f = found_;
+    if (f.variable != nullptr && f.machine == &machine && f.name == variableName &&
+        (!f.global || f.machineVariables == machine.GetVariables().GetAll().size())) {
+        return *f.variable;
+    }
     if (Variable* v = machine.FindFloatVariable(variableName)) {
+        f.machine = &machine;
+        f.name = variableName;
+        f.variable = v;
+        f.machineVariables = machine.GetVariables().GetAll().size();
+        f.global = machine.GetVariables().Find(variableName, VariableKind::Float) != v;
         return *v;
     }
     GetEngine().GetLog().Warning("Missing Variable: " + variableName);

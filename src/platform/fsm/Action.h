@@ -35,7 +35,14 @@ public:
     virtual void OnExit() {}
 
     /// Tells the state this action is done for this entry.
-    void Finish() { finished_ = true; }
+    void Finish() {
+        if (!finished_) {
+            finished_ = true;
+            if (unfinished_ != nullptr) {
+                --*unfinished_;  // the state's count, so its finish check does not walk the actions
+            }
+        }
+    }
     bool IsFinished() const { return finished_; }
     /// Whether OnEnter ran in the current entry of the state (and OnExit has not yet).
     bool IsEntered() const { return entered_; }
@@ -93,14 +100,24 @@ private:
     friend class State;
     friend class StateMachine;
 
+    // The fields every frame reads first, together.
     StateMachine* machine_ = nullptr;
-    State* state_ = nullptr;
-    std::string name_;
+    int* unfinished_ = nullptr;  ///< the holding state's count of unfinished actions
     bool finished_ = false;
     bool entered_ = false;
     bool wantsLate_ = false;
     bool wantsFixed_ = false;
+    State* state_ = nullptr;
+    std::string name_;
     Variable detached_;
+    /// The last float variable found by name (see FindFloatVariable).
+    struct FoundVariable {
+        const StateMachine* machine = nullptr;
+        std::string name;
+        Variable* variable = nullptr;
+        size_t machineVariables = 0;  ///< the machine's variable count when found in the global store
+        bool global = false;
+    } found_;
 };
 
 } // namespace platform

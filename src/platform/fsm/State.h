@@ -44,6 +44,7 @@ public:
 private:
     friend class StateMachine;
 
+    int unfinished_ = 0;  ///< actions of the current entry not finished yet (kept by Action::Finish)
     StateMachine* machine_;
     std::string name_;
     std::vector<std::unique_ptr<Action>> actions_;

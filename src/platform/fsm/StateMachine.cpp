@@ -78,6 +78,7 @@ void StateMachine::StartMachine() {
         return;
     }
     prepared_ = true;
+    time_ = &GetEngine().GetTime();
     for (const auto& state : states_) {
         state->lateActions_.clear();
         state->fixedActions_.clear();
@@ -189,7 +190,7 @@ void StateMachine::ProcessPending() {
                                        " transitions in a row; the machine waits for the next frame in state \"" +
                                        GetActiveStateName() + "\"");
             // The pending transition stays: the machine takes it in its first phase of the next frame.
-            stalledFrame_ = GetEngine().GetTime().GetFrameCount();
+            stalledFrame_ = FrameCount();
             break;
         }
         State* target = pending_;
@@ -202,12 +203,13 @@ void StateMachine::ProcessPending() {
 
 void StateMachine::Enter(State& state) {
     active_ = &state;
-    enteredFrame_ = GetEngine().GetTime().GetFrameCount();
+    enteredFrame_ = FrameCount();
     finishedFired_ = false;
     for (const auto& a : state.actions_) {
         a->finished_ = false;
         a->entered_ = false;
     }
+    state.unfinished_ = static_cast<int>(state.actions_.size());
     busy_ = true;
     for (const auto& a : state.actions_) {
         a->entered_ = true;
@@ -238,17 +240,24 @@ void StateMachine::CheckFinished() {
     if (!active_ || finishedFired_ || pending_) {
         return;
     }
-    for (const auto& a : active_->actions_) {
-        if (!a->finished_) {
-            return;
-        }
+    if (active_->unfinished_ > 0) {
+        return;
     }
     finishedFired_ = true;
     Fire(kFinishedEvent);
 }
 
+int64_t StateMachine::FrameCount() const {
+    return time_ != nullptr ? time_->GetFrameCount() : GetEngine().GetTime().GetFrameCount();
+}
+
 void StateMachine::RunPhase(Phase phase) {
-    const int64_t frame = GetEngine().GetTime().GetFrameCount();
+    if (phase != Phase::Regular && !pending_ && active_ != nullptr &&
+        (phase == Phase::Late ? active_->lateActions_ : active_->fixedActions_).empty() &&
+        (finishedFired_ || active_->unfinished_ > 0)) {
+        return;  // no action of the state asked for this phase, and nothing to take or fire
+    }
+    const int64_t frame = FrameCount();
     if (pending_ && stalledFrame_ != frame) {
         ProcessPending();
     }
@@ -289,7 +298,9 @@ void StateMachine::RunPhase(Phase phase) {
     }
     busy_ = false;
     CheckFinished();
-    ProcessPending();
+    if (pending_) {
+        ProcessPending();
+    }
 }
 
 void StateMachine::Update() { RunPhase(Phase::Regular); }

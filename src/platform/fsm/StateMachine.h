@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class Time;
+
 /// One line of a machine's own log.
 struct MachineLogEntry {
     LogLevel level = LogLevel::Info;
@@ -93,15 +95,13 @@ private:
     void RunPhase(Phase phase);
     void CheckFinished();
     void ProcessPending();
+    int64_t FrameCount() const;
     const Transition* FindTransitionFor(const std::string& event) const;
 
-    VariableStore variables_;
-    std::vector<std::unique_ptr<State>> states_;
-    std::vector<Transition> globalTransitions_;
+    // The fields every phase reads, together.
     State* active_ = nullptr;
     State* pending_ = nullptr;
-    std::vector<std::string> eventsBeforeStart_;
-    std::deque<MachineLogEntry> log_;
+    const Time* time_ = nullptr;  ///< the engine's clock, once prepared
     int64_t enteredFrame_ = -1;
     int64_t stalledFrame_ = -1;  ///< frame in which the loop guard held a transition back
     bool prepared_ = false;
@@ -109,6 +109,12 @@ private:
     bool processing_ = false;
     bool exiting_ = false;
     bool finishedFired_ = false;
+
+    VariableStore variables_;
+    std::vector<std::unique_ptr<State>> states_;
+    std::vector<Transition> globalTransitions_;
+    std::vector<std::string> eventsBeforeStart_;
+    std::deque<MachineLogEntry> log_;
 };
 
 } // namespace platform
