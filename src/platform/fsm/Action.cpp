@@ -8,7 +8,7 @@ namespace platform {
 
 SceneObject& Action::GetOwner() const { return machine_->GetSceneObject(); }
 
-Engine& Action::GetEngine() const { return machine_->GetEngine(); }
+Engine& Action::GetEngine() const { return machine_->engine_ != nullptr ? *machine_->engine_ : machine_->GetEngine(); }
 
 float Action::GetDeltaTime() const { return GetEngine().GetTime().GetDeltaTime(); }
 

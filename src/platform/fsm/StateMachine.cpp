@@ -78,7 +78,8 @@ void StateMachine::StartMachine() {
         return;
     }
     prepared_ = true;
-    time_ = &GetEngine().GetTime();
+    engine_ = &GetEngine();
+    time_ = &engine_->GetTime();
     for (const auto& state : states_) {
         state->lateActions_.clear();
         state->fixedActions_.clear();

@@ -16,6 +16,7 @@
 
 namespace platform {
 
+class Engine;
 class Time;
 
 /// One line of a machine's own log.
@@ -86,6 +87,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    friend class Action;
     enum class Phase { Regular, Late, Fixed };
 
     void Fire(const std::string& event);
@@ -101,6 +103,7 @@ private:
     // The fields every phase reads, together.
     State* active_ = nullptr;
     State* pending_ = nullptr;
+    Engine* engine_ = nullptr;    ///< the engine, once prepared (saves actions the walk through the scene)
     const Time* time_ = nullptr;  ///< the engine's clock, once prepared
     int64_t enteredFrame_ = -1;
     int64_t stalledFrame_ = -1;  ///< frame in which the loop guard held a transition back

@@ -96,9 +96,15 @@ TweenMoveArgs TweenMoveArgs::From(const TweenArgs& args) {
     m.isLocal = args.Get<bool>("islocal").value_or(false);
     m.orientToPath = args.Get<bool>("orienttopath").value_or(false);
     m.lookTarget = TweenPoint::From(args.Find("looktarget"));
-    m.lookTime = args.Get<float>("looktime");
-    const std::string axis = args.Get<std::string>("axis").value_or(std::string());
-    m.axis = axis == "x" || axis == "y" || axis == "z" ? axis[0] : 0;
+    if (m.orientToPath || m.lookTarget.kind != TweenPoint::Kind::None) {  // read only by a turn
+        m.lookTime = args.Get<float>("looktime");
+        if (const TweenArg* axis = args.Find("axis")) {
+            if (const auto* text = std::get_if<std::string>(axis); text && text->size() == 1 &&
+                                                                  ((*text)[0] == 'x' || (*text)[0] == 'y' || (*text)[0] == 'z')) {
+                m.axis = (*text)[0];
+            }
+        }
+    }
     return m;
 }
 
