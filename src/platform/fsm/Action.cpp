@@ -39,7 +39,10 @@ StateMachine* Action::FindMachine(const SceneObject& object, const std::string& 
 Variable& Action::FindFloatVariable(StateMachine& machine, const std::string& variableName) {
     // Variables are never removed, so a found one stays the answer; a global one only until the machine
     // gains variables (one of them could have the name and would come first).
-    FoundVariable& f = found_;
+    if (!lookups_) {
+        lookups_ = std::make_unique<Lookups>();
+    }
+    Lookups& f = *lookups_;
     if (f.variable != nullptr && f.machine == &machine && f.name == variableName &&
         (!f.global || f.machineVariables == machine.GetVariables().GetAll().size())) {
         return *f.variable;
@@ -53,8 +56,8 @@ Variable& Action::FindFloatVariable(StateMachine& machine, const std::string& va
         return *v;
     }
     GetEngine().GetLog().Warning("Missing Variable: " + variableName);
-    detached_ = Variable(variableName, VariableKind::Float);
-    return detached_;
+    f.detached = Variable(variableName, VariableKind::Float);
+    return f.detached;
 }
 
 void Action::Log(const std::string& text) const {

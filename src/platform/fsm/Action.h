@@ -7,6 +7,7 @@
 /// OnEnter ran, finished or not). After Finish an action gets no more per-frame calls in that entry.
 /// The ordering rules are in docs/state-machines.md.
 
+#include <memory>
 #include <string>
 
 #include "platform/base/Assert.h"
@@ -109,15 +110,17 @@ private:
     bool wantsFixed_ = false;
     State* state_ = nullptr;
     std::string name_;
-    Variable detached_;
-    /// The last float variable found by name (see FindFloatVariable).
-    struct FoundVariable {
+    /// Rarely used look-up state, kept out of line so an action's own fields sit near its hot ones.
+    struct Lookups {
+        Variable detached;
+        /// The last float variable found by name (see FindFloatVariable).
         const StateMachine* machine = nullptr;
         std::string name;
         Variable* variable = nullptr;
         size_t machineVariables = 0;  ///< the machine's variable count when found in the global store
         bool global = false;
-    } found_;
+    };
+    std::unique_ptr<Lookups> lookups_;
 };
 
 } // namespace platform

@@ -298,7 +298,9 @@ void StateMachine::RunPhase(Phase phase) {
         }
     }
     busy_ = false;
-    CheckFinished();
+    if (!finishedFired_ && active_ != nullptr && active_->unfinished_ == 0) {
+        CheckFinished();
+    }
     if (pending_) {
         ProcessPending();
     }
