@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 const std::string kEmpty;
+const std::deque<MachineLogEntry> kNoLogEntries;
 
 } // namespace
 
@@ -41,11 +42,16 @@ void StateMachine::AddGlobalTransition(const std::string& event, const std::stri
 
 const std::string& StateMachine::GetActiveStateName() const { return active_ ? active_->GetName() : kEmpty; }
 
+const std::deque<MachineLogEntry>& StateMachine::GetLogEntries() const { return log_ ? *log_ : kNoLogEntries; }
+
 void StateMachine::AddLogEntry(LogLevel level, const Action* action, const std::string& text) {
-    if (log_.size() >= kMaxLogEntries) {
-        log_.pop_front();
+    if (!log_) {
+        log_ = std::make_unique<std::deque<MachineLogEntry>>();
     }
-    log_.push_back({level, action ? action->GetState().GetName() : GetActiveStateName(),
+    if (log_->size() >= kMaxLogEntries) {
+        log_->pop_front();
+    }
+    log_->push_back({level, action ? action->GetState().GetName() : GetActiveStateName(),
                     action ? action->GetName() : std::string(), text});
 }
 

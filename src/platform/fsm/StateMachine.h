@@ -70,7 +70,7 @@ public:
     /// Prepares the machine (OnPrepare of every action) and enters the start state; Start does this.
     void StartMachine();
 
-    const std::deque<MachineLogEntry>& GetLogEntries() const { return log_; }
+    const std::deque<MachineLogEntry>& GetLogEntries() const;
     void AddLogEntry(LogLevel level, const Action* action, const std::string& text);
 
     // Look-ups.
@@ -117,7 +117,7 @@ private:
     std::vector<std::unique_ptr<State>> states_;
     std::vector<Transition> globalTransitions_;
     std::vector<std::string> eventsBeforeStart_;
-    std::deque<MachineLogEntry> log_;
+    std::unique_ptr<std::deque<MachineLogEntry>> log_;  ///< made at the first line: most machines log nothing
 };
 
 } // namespace platform
