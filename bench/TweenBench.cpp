@@ -71,6 +71,32 @@ void BM_MoveUpdateCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveUpdateCalls)->Arg(0)->Arg(1)->ArgName("orient");
 
+/// The same calls on arguments resolved once (as the state-machine action keeps them between steps).
+void BM_MoveUpdateCallsResolved(benchmark::State& state) {
+    const bool orient = state.range(0) != 0;
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    SceneObject* target = scene.CreateObject("Target");
+    std::vector<SceneObject*> objects;
+    std::vector<TweenMoveArgs> args(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        objects.push_back(scene.CreateObject("E"));
+        args[i].position.kind = TweenPoint::Kind::Object;
+        args[i].position.object = target;
+        args[i].orientToPath = orient;
+    }
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += kFrame;
+        target->GetTransform().SetPosition({t, 0, 0});
+        for (int i = 0; i < kCount; ++i) {
+            TweenUpdate::Move(*objects[i], args[i], kFrame, nullptr);
+        }
+    }
+    PerStep(state, kCount);
+}
+BENCHMARK(BM_MoveUpdateCallsResolved)->Arg(0)->Arg(1)->ArgName("orient");
+
 /// 10,000 machines, each with one TweenMoveUpdate2 following a moving target (orient to path on), one
 /// engine frame per iteration: the step in the chosen phase plus the machine's per-frame dispatch.
 void BM_MachinesMoveStep(benchmark::State& state) {

@@ -4,13 +4,13 @@
 /// direction of travel, in the frame phase the designer picks. The first step is made at state entry.
 
 #include <cstdint>
-#include <optional>
 
 #include "actions/tween/AxisRestriction.h"
 #include "actions/tween/TweenSpace.h"
 #include "platform/fsm/Action.h"
 #include "platform/fsm/ValueParameter.h"
 #include "platform/tween/TweenArgs.h"
+#include "platform/tween/TweenUpdate.h"
 
 namespace game {
 
@@ -38,23 +38,29 @@ public:
     void OnFixedUpdate() override;
     void OnExit() override {}
 
-    /// Replaces "position" in the argument table and makes one step.
+    /// Replaces the target position in the step's arguments and makes one step.
     void PerformUpdate();
-    /// Hands the object and the argument table to the package's move update call.
+    /// Hands the object and the step's arguments to the package's move update call.
     void RunTweenUpdate();
 
-    /// The argument table of the current entry (tests and tools).
-    const platform::TweenArgs& GetHash() const { return hash; }
+    /// The argument table of the current entry, as the package's keys spell it (tests and tools).
+    const platform::TweenArgs& GetHash() const;
     /// The object being moved, or nullptr (none resolved, or destroyed since).
     platform::SceneObject* GetMovedObject() const { return go.Get(); }
 
 private:
     /// "position" as entry (`atEntry`) or the per-frame steps compute it; nothing when the target object
     /// is gone while an offset is to be added to it.
-    std::optional<platform::TweenArg> TargetPosition(bool atEntry) const;
+    platform::TweenPoint TargetPosition(bool atEntry) const;
 
     platform::Ref<platform::SceneObject> go;
-    platform::TweenArgs hash;
+    // Resolved at entry; the steps only replace the target position.
+    platform::TweenMoveArgs args_;
+    bool hasArgs_ = false;  ///< the entry found an object to move
+    bool hasOrientToPath_ = false;
+    AxisRestriction entryAxis_ = AxisRestriction::none;
+    platform::TweenBodyCache body_;
+    mutable platform::TweenArgs hash;
 };
 
 } // namespace game

@@ -7,7 +7,7 @@ namespace game {
 
 using platform::Ref;
 using platform::SceneObject;
-using platform::TweenArg;
+using platform::TweenPoint;
 using platform::Vector3;
 
 void TweenRotateUpdate2::Reset() {
@@ -20,34 +20,54 @@ void TweenRotateUpdate2::Reset() {
 
 void TweenRotateUpdate2::OnPrepare() { RequestPhase(*this, updateCall); }
 
-std::optional<TweenArg> TweenRotateUpdate2::TargetRotation() const {
+TweenPoint TweenRotateUpdate2::TargetRotation() const {
+    TweenPoint p;
+    p.kind = TweenPoint::Kind::Vector;
     if (transformRotation.IsNone()) {
-        return vectorRotation.IsNone() ? Vector3::Zero() : vectorRotation.GetValue();
+        p.vector = vectorRotation.IsNone() ? Vector3::Zero() : vectorRotation.GetValue();
+        return p;
     }
     SceneObject* target = transformRotation.GetValue();
     if (vectorRotation.IsNone()) {
-        return Ref<SceneObject>(target);
+        p.kind = TweenPoint::Kind::Object;
+        p.object = target;
+        return p;
     }
     if (target == nullptr) {
-        return std::nullopt;
+        p.kind = TweenPoint::Kind::None;
+        return p;
     }
     const platform::Transform& t = target->GetTransform();
-    return (space == TweenSpace::Self ? t.GetLocalEulerAngles() : t.GetEulerAngles()) + vectorRotation.GetValue();
+    p.vector = (space == TweenSpace::Self ? t.GetLocalEulerAngles() : t.GetEulerAngles()) + vectorRotation.GetValue();
+    return p;
 }
 
 void TweenRotateUpdate2::OnEnter() {
-    hash = {};
+    args_ = {};
+    hasArgs_ = false;
     go = Resolve(sceneNode);
     if (!go) {
         Finish();
         return;
     }
-    if (auto rotation = TargetRotation()) {
+    hasArgs_ = true;
+    args_.rotation = TargetRotation();
+    args_.time = time.IsNone() ? 1.0f : time.GetValue();
+    args_.isLocal = space == TweenSpace::Self;
+    RunTweenUpdate();
+}
+
+const platform::TweenArgs& TweenRotateUpdate2::GetHash() const {
+    hash.Clear();
+    if (!hasArgs_) {
+        return hash;
+    }
+    if (auto rotation = args_.rotation.ToArg()) {
         hash.Set("rotation", *rotation);
     }
-    hash.Set("time", time.IsNone() ? 1.0f : time.GetValue());
-    hash.Set("islocal", space == TweenSpace::Self);
-    RunTweenUpdate();
+    hash.Set("time", args_.time);
+    hash.Set("islocal", args_.isLocal);
+    return hash;
 }
 
 void TweenRotateUpdate2::OnUpdate() {
@@ -69,16 +89,13 @@ void TweenRotateUpdate2::OnFixedUpdate() {
 }
 
 void TweenRotateUpdate2::PerformUpdate() {
-    hash.Remove("rotation");
-    if (auto rotation = TargetRotation()) {
-        hash.Set("rotation", *rotation);
-    }
+    args_.rotation = TargetRotation();
     RunTweenUpdate();
 }
 
 void TweenRotateUpdate2::RunTweenUpdate() {
     if (SceneObject* o = go.Get()) {
-        platform::TweenUpdate::Rotate(*o, hash, GetDeltaTime());
+        platform::TweenUpdate::Rotate(*o, args_, GetDeltaTime(), body_.Get(*o));
     }
 }
 

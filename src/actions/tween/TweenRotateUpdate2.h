@@ -10,6 +10,7 @@
 #include "platform/fsm/Action.h"
 #include "platform/fsm/ValueParameter.h"
 #include "platform/tween/TweenArgs.h"
+#include "platform/tween/TweenUpdate.h"
 
 namespace game {
 
@@ -32,21 +33,26 @@ public:
     void OnFixedUpdate() override;
     void OnExit() override {}
 
-    /// Replaces "rotation" in the argument table and makes one step.
+    /// Replaces the target rotation in the step's arguments and makes one step.
     void PerformUpdate();
-    /// Hands the object and the argument table to the package's rotate update call.
+    /// Hands the object and the step's arguments to the package's rotate update call.
     void RunTweenUpdate();
 
-    const platform::TweenArgs& GetHash() const { return hash; }
+    /// The argument table of the current entry, as the package's keys spell it (tests and tools).
+    const platform::TweenArgs& GetHash() const;
     platform::SceneObject* GetTurnedObject() const { return go.Get(); }
 
 private:
     /// "rotation" (the same at entry and per frame); nothing when the target object is gone while an
     /// offset is to be added to its angles.
-    std::optional<platform::TweenArg> TargetRotation() const;
+    platform::TweenPoint TargetRotation() const;
 
     platform::Ref<platform::SceneObject> go;
-    platform::TweenArgs hash;
+    // Resolved at entry; the steps only replace the target rotation.
+    platform::TweenRotateArgs args_;
+    bool hasArgs_ = false;  ///< the entry found an object to turn
+    platform::TweenBodyCache body_;
+    mutable platform::TweenArgs hash;
 };
 
 } // namespace game

@@ -8,7 +8,7 @@ namespace platform {
 
 SceneObject& Action::GetOwner() const { return machine_->GetSceneObject(); }
 
-Engine& Action::GetEngine() const { return machine_->GetEngine(); }
+Engine& Action::GetEngine() const { return machine_->engine_ != nullptr ? *machine_->engine_ : machine_->GetEngine(); }
 
 float Action::GetDeltaTime() const { return GetEngine().GetTime().GetDeltaTime(); }
 
@@ -37,12 +37,27 @@ StateMachine* Action::FindMachine(const SceneObject& object, const std::string& 
 }
 
 Variable& Action::FindFloatVariable(StateMachine& machine, const std::string& variableName) {
+    // Variables are never removed, so a found one stays the answer; a global one only until the machine
+    // gains variables (one of them could have the name and would come first).
+    if (!lookups_) {
+        lookups_ = std::make_unique<Lookups>();
+    }
+    Lookups& f = *lookups_;
+    if (f.variable != nullptr && f.machine == &machine && f.name == variableName &&
+        (!f.global || f.machineVariables == machine.GetVariables().GetAll().size())) {
+        return *f.variable;
+    }
     if (Variable* v = machine.FindFloatVariable(variableName)) {
+        f.machine = &machine;
+        f.name = variableName;
+        f.variable = v;
+        f.machineVariables = machine.GetVariables().GetAll().size();
+        f.global = machine.GetVariables().Find(variableName, VariableKind::Float) != v;
         return *v;
     }
     GetEngine().GetLog().Warning("Missing Variable: " + variableName);
-    detached_ = Variable(variableName, VariableKind::Float);
-    return detached_;
+    f.detached = Variable(variableName, VariableKind::Float);
+    return f.detached;
 }
 
 void Action::Log(const std::string& text) const {

@@ -7,6 +7,7 @@
 /// OnEnter ran, finished or not). After Finish an action gets no more per-frame calls in that entry.
 /// The ordering rules are in docs/state-machines.md.
 
+#include <memory>
 #include <string>
 
 #include "platform/base/Assert.h"
@@ -35,7 +36,14 @@ public:
     virtual void OnExit() {}
 
     /// Tells the state this action is done for this entry.
-    void Finish() { finished_ = true; }
+    void Finish() {
+        if (!finished_) {
+            finished_ = true;
+            if (unfinished_ != nullptr) {
+                --*unfinished_;  // the state's count, so its finish check does not walk the actions
+            }
+        }
+    }
     bool IsFinished() const { return finished_; }
     /// Whether OnEnter ran in the current entry of the state (and OnExit has not yet).
     bool IsEntered() const { return entered_; }
@@ -93,14 +101,26 @@ private:
     friend class State;
     friend class StateMachine;
 
+    // The fields every frame reads first, together.
     StateMachine* machine_ = nullptr;
-    State* state_ = nullptr;
-    std::string name_;
+    int* unfinished_ = nullptr;  ///< the holding state's count of unfinished actions
     bool finished_ = false;
     bool entered_ = false;
     bool wantsLate_ = false;
     bool wantsFixed_ = false;
-    Variable detached_;
+    State* state_ = nullptr;
+    std::string name_;
+    /// Rarely used look-up state, kept out of line so an action's own fields sit near its hot ones.
+    struct Lookups {
+        Variable detached;
+        /// The last float variable found by name (see FindFloatVariable).
+        const StateMachine* machine = nullptr;
+        std::string name;
+        Variable* variable = nullptr;
+        size_t machineVariables = 0;  ///< the machine's variable count when found in the global store
+        bool global = false;
+    };
+    std::unique_ptr<Lookups> lookups_;
 };
 
 } // namespace platform

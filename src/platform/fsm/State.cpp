@@ -5,6 +5,10 @@ namespace platform {
 Action& State::AddAction(std::unique_ptr<Action> action) {
     action->machine_ = machine_;
     action->state_ = this;
+    action->unfinished_ = &unfinished_;
+    if (!action->finished_) {
+        ++unfinished_;
+    }
     actions_.push_back(std::move(action));
     return *actions_.back();
 }

@@ -44,12 +44,14 @@ public:
 private:
     friend class StateMachine;
 
-    StateMachine* machine_;
-    std::string name_;
+    // What a phase reads, first and together.
+    int unfinished_ = 0;  ///< actions of the current entry not finished yet (kept by Action::Finish)
     std::vector<std::unique_ptr<Action>> actions_;
-    std::vector<Transition> transitions_;
     std::vector<Action*> lateActions_;
     std::vector<Action*> fixedActions_;
+    StateMachine* machine_;
+    std::string name_;
+    std::vector<Transition> transitions_;
 };
 
 } // namespace platform

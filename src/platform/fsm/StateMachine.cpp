@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 const std::string kEmpty;
+const std::deque<MachineLogEntry> kNoLogEntries;
 
 } // namespace
 
@@ -41,11 +42,16 @@ void StateMachine::AddGlobalTransition(const std::string& event, const std::stri
 
 const std::string& StateMachine::GetActiveStateName() const { return active_ ? active_->GetName() : kEmpty; }
 
+const std::deque<MachineLogEntry>& StateMachine::GetLogEntries() const { return log_ ? *log_ : kNoLogEntries; }
+
 void StateMachine::AddLogEntry(LogLevel level, const Action* action, const std::string& text) {
-    if (log_.size() >= kMaxLogEntries) {
-        log_.pop_front();
+    if (!log_) {
+        log_ = std::make_unique<std::deque<MachineLogEntry>>();
     }
-    log_.push_back({level, action ? action->GetState().GetName() : GetActiveStateName(),
+    if (log_->size() >= kMaxLogEntries) {
+        log_->pop_front();
+    }
+    log_->push_back({level, action ? action->GetState().GetName() : GetActiveStateName(),
                     action ? action->GetName() : std::string(), text});
 }
 
@@ -78,6 +84,8 @@ void StateMachine::StartMachine() {
         return;
     }
     prepared_ = true;
+    engine_ = &GetEngine();
+    time_ = &engine_->GetTime();
     for (const auto& state : states_) {
         state->lateActions_.clear();
         state->fixedActions_.clear();
@@ -189,7 +197,7 @@ void StateMachine::ProcessPending() {
                                        " transitions in a row; the machine waits for the next frame in state \"" +
                                        GetActiveStateName() + "\"");
             // The pending transition stays: the machine takes it in its first phase of the next frame.
-            stalledFrame_ = GetEngine().GetTime().GetFrameCount();
+            stalledFrame_ = FrameCount();
             break;
         }
         State* target = pending_;
@@ -202,12 +210,13 @@ void StateMachine::ProcessPending() {
 
 void StateMachine::Enter(State& state) {
     active_ = &state;
-    enteredFrame_ = GetEngine().GetTime().GetFrameCount();
+    enteredFrame_ = FrameCount();
     finishedFired_ = false;
     for (const auto& a : state.actions_) {
         a->finished_ = false;
         a->entered_ = false;
     }
+    state.unfinished_ = static_cast<int>(state.actions_.size());
     busy_ = true;
     for (const auto& a : state.actions_) {
         a->entered_ = true;
@@ -238,17 +247,24 @@ void StateMachine::CheckFinished() {
     if (!active_ || finishedFired_ || pending_) {
         return;
     }
-    for (const auto& a : active_->actions_) {
-        if (!a->finished_) {
-            return;
-        }
+    if (active_->unfinished_ > 0) {
+        return;
     }
     finishedFired_ = true;
     Fire(kFinishedEvent);
 }
 
+int64_t StateMachine::FrameCount() const {
+    return time_ != nullptr ? time_->GetFrameCount() : GetEngine().GetTime().GetFrameCount();
+}
+
 void StateMachine::RunPhase(Phase phase) {
-    const int64_t frame = GetEngine().GetTime().GetFrameCount();
+    if (phase != Phase::Regular && !pending_ && active_ != nullptr &&
+        (phase == Phase::Late ? active_->lateActions_ : active_->fixedActions_).empty() &&
+        (finishedFired_ || active_->unfinished_ > 0)) {
+        return;  // no action of the state asked for this phase, and nothing to take or fire
+    }
+    const int64_t frame = FrameCount();
     if (pending_ && stalledFrame_ != frame) {
         ProcessPending();
     }
@@ -288,8 +304,12 @@ void StateMachine::RunPhase(Phase phase) {
         }
     }
     busy_ = false;
-    CheckFinished();
-    ProcessPending();
+    if (!finishedFired_ && active_ != nullptr && active_->unfinished_ == 0) {
+        CheckFinished();
+    }
+    if (pending_) {
+        ProcessPending();
+    }
 }
 
 void StateMachine::Update() { RunPhase(Phase::Regular); }

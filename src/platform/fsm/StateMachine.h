@@ -16,6 +16,9 @@
 
 namespace platform {
 
+class Engine;
+class Time;
+
 /// One line of a machine's own log.
 struct MachineLogEntry {
     LogLevel level = LogLevel::Info;
@@ -67,7 +70,7 @@ public:
     /// Prepares the machine (OnPrepare of every action) and enters the start state; Start does this.
     void StartMachine();
 
-    const std::deque<MachineLogEntry>& GetLogEntries() const { return log_; }
+    const std::deque<MachineLogEntry>& GetLogEntries() const;
     void AddLogEntry(LogLevel level, const Action* action, const std::string& text);
 
     // Look-ups.
@@ -84,6 +87,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    friend class Action;
     enum class Phase { Regular, Late, Fixed };
 
     void Fire(const std::string& event);
@@ -93,15 +97,14 @@ private:
     void RunPhase(Phase phase);
     void CheckFinished();
     void ProcessPending();
+    int64_t FrameCount() const;
     const Transition* FindTransitionFor(const std::string& event) const;
 
-    VariableStore variables_;
-    std::vector<std::unique_ptr<State>> states_;
-    std::vector<Transition> globalTransitions_;
+    // The fields every phase reads, together.
     State* active_ = nullptr;
     State* pending_ = nullptr;
-    std::vector<std::string> eventsBeforeStart_;
-    std::deque<MachineLogEntry> log_;
+    Engine* engine_ = nullptr;    ///< the engine, once prepared (saves actions the walk through the scene)
+    const Time* time_ = nullptr;  ///< the engine's clock, once prepared
     int64_t enteredFrame_ = -1;
     int64_t stalledFrame_ = -1;  ///< frame in which the loop guard held a transition back
     bool prepared_ = false;
@@ -109,6 +112,12 @@ private:
     bool processing_ = false;
     bool exiting_ = false;
     bool finishedFired_ = false;
+
+    VariableStore variables_;
+    std::vector<std::unique_ptr<State>> states_;
+    std::vector<Transition> globalTransitions_;
+    std::vector<std::string> eventsBeforeStart_;
+    std::unique_ptr<std::deque<MachineLogEntry>> log_;  ///< made at the first line: most machines log nothing
 };
 
 } // namespace platform
