@@ -22,4 +22,14 @@ float BulletAimDirection(const Vector2& from, const Vector2& to) {
     return Repeat360(std::atan2(dx, dy) * kRad2Deg);
 }
 
+Quaternion BulletRotation(float direction) {
+    // Euler's turns about y and x are by exactly 0, so their product is exactly the identity; what is left
+    // is identity * AngleAxis(z, {0, 0, 1}). The zero products are kept: they carry the signs of zeros and
+    // the NaNs that Euler gives.
+    const float half = Repeat360(-direction) * kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    const float c = std::cos(half);
+    return Quaternion::Identity() * Quaternion{0.0f * s, 0.0f * s, s, c};
+}
+
 } // namespace platform
