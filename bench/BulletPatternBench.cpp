@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/bullets/BulletPatternManager.h"
+#include "platform/math/MathUtil.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Engine.h"
 
@@ -75,6 +77,32 @@ void BM_PatternScaleCurve(benchmark::State& state) {
     PerBullet(state, bullets);
 }
 BENCHMARK(BM_PatternScaleCurve)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The scale curve's baseline: the same number of plain records {position, rotation, motion} moved and turned
+// by the same maths in one flat loop (what the bullets' own arithmetic costs, without scene or pattern).
+void BM_BaselineFlatBulletLoop(benchmark::State& state) {
+    struct Record {
+        platform::Vector3 position;
+        platform::Quaternion rotation;
+        platform::BulletMotion motion;
+    };
+    std::vector<Record> records(static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].motion.direction = static_cast<float>(i % 360);
+        records[i].motion.speed = 0.01f;
+    }
+    for (auto _ : state) {
+        for (Record& r : records) {
+            r.motion.direction = platform::Repeat360(r.motion.direction + 2.0f);
+            const platform::Vector2 step = r.motion.WorldStep(1.0f);
+            r.position = {r.position.x + step.x, r.position.y + step.y, r.position.z};
+            r.rotation = platform::BulletRotation(r.motion.direction);
+        }
+        benchmark::DoNotOptimize(records.data());
+    }
+    PerBullet(state, state.range(0));
+}
+BENCHMARK(BM_BaselineFlatBulletLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_BaselineStillSprites(benchmark::State& state) {
     platform::Engine engine;
