@@ -25,7 +25,18 @@ void SceneObject::SetActive(bool active, const std::vector<Behaviour*>& below) {
     activeSelf_ = active;
     const uint64_t stamp = structureStamp_;
     for (size_t i = 0; i < below.size(); ++i) {
-        below[i]->RefreshActiveState();
+        Behaviour& b = *below[i];
+        // RefreshActiveState, with the flag set in place when the type has no hook for the change.
+        const bool now =
+            b.enabled_ && !b.IsDestroyed() && scene_->IsActive() && b.GetSceneObject().IsActiveInHierarchy();
+        if (now == b.active_) {
+            continue;
+        }
+        if (!(b.hooks_ & (now ? internal::kEnableHook : internal::kDisableHook))) {
+            b.active_ = now;
+            continue;
+        }
+        b.RefreshActiveState();
         if (structureStamp_ != stamp) {
             RefreshBehavioursRecursive();  // idempotent for the ones already done
             return;
