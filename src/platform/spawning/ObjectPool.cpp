@@ -101,8 +101,14 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
     if (SceneObject* to = parent && !parent->IsDestroyed() ? parent : nullptr; to != o.GetParent()) {
         o.SetParent(to, false);
     }
-    o.GetTransform().SetPosition(position);
-    o.GetTransform().SetRotation(rotation);
+    Transform& t = o.GetTransform();
+    if (o.GetParent()) {
+        t.SetPosition(position);
+        t.SetRotation(rotation);
+    } else {  // a root's world pose is its local one
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+    }
     mark->spawned_ = true;
     ++mark->spawnCount_;
     ++spawned_;
