@@ -68,7 +68,56 @@ struct Probe : platform::Behaviour {
     void OnDespawn() override { Note("despawn"); }
 };
 
+// Traces its hooks under its name; may destroy another behaviour when spawned.
+struct NamedProbe : platform::Behaviour {
+    std::vector<std::string>* trace = nullptr;
+    std::string name;
+    platform::Behaviour* victim = nullptr;
+    void Note(const char* hook) { trace->push_back(name + "." + hook); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnSpawn() override {
+        Note("spawn");
+        if (victim) {
+            GetScene().Destroy(victim);
+            victim = nullptr;
+        }
+    }
+    void OnDespawn() override { Note("despawn"); }
+};
+
 } // namespace
+
+TEST_F(ObjectPools, SpawnsTellTheBehavioursTheInstanceHasNowNotThoseItHadBefore) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 1, "maxCount": 1)");
+    Frame();
+    platform::SceneObject* shot = engine->GetScene().FindObject("Shot");
+    ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);  // the instance's behaviours as loaded, seen once
+    ASSERT_TRUE(pool.Despawn(*shot));
+    std::vector<std::string> trace;
+    const auto add = [&](platform::SceneObject* o, const std::string& name) {
+        auto* p = o->AddComponent<NamedProbe>();
+        p->trace = &trace;
+        p->name = name;
+        return p;
+    };
+    NamedProbe* gone = add(shot, "gone");
+    engine->GetScene().Destroy(gone);
+    NamedProbe* a = add(shot->GetChild(0), "a");
+    NamedProbe* b = add(engine->GetScene().CreateObject("Extra", shot->GetChild(0)), "b");
+    ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);
+    ASSERT_TRUE(pool.Despawn(*shot));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.enable", "b.enable", "a.spawn", "b.spawn", "a.despawn", "b.despawn",
+                                               "a.disable", "b.disable"}));
+    // A hook that changes the tree on the way: the behaviour it destroyed is not told of the spawn.
+    trace.clear();
+    a->victim = b;
+    ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);
+    ASSERT_TRUE(pool.Despawn(*shot));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.enable", "b.enable", "a.spawn", "b.disable", "a.despawn",
+                                               "a.disable"}));
+    a->trace = nullptr;
+}
 
 TEST_F(ObjectPools, AWarmPoolSpawnsAndDespawnsWithoutAllocating) {
     platform::ObjectPool& pool = LoadPool(R"("initialCount": 200, "maxCount": 200)");

@@ -3,6 +3,7 @@
 /// it), a speed in pattern units per turn, and the extra velocity that <accel> drives (x right, y down, as
 /// patterns state it). Helpers map it to the world, whose +y is up.
 
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 
 namespace platform {
@@ -20,5 +21,10 @@ struct BulletMotion {
 /// The pattern direction (degrees, 0 up, clockwise) from world point `from` to `to`; 180 (down) when they
 /// coincide.
 float BulletAimDirection(const Vector2& from, const Vector2& to);
+
+/// The world rotation of a bullet flying in pattern direction `direction`: a turn of Repeat360(-direction)
+/// degrees about z. Bit for bit what Quaternion::Euler({0, 0, that}) gives, without its two zero turns (their
+/// sines, cosines and axis normalisations), since bullets are turned every turn.
+Quaternion BulletRotation(float direction);
 
 } // namespace platform

@@ -128,7 +128,7 @@ void BulletPatternManager::RunTurn() {
             const Vector2 step = b->motion_.WorldStep(std::isfinite(speedScale) ? speedScale : 0.0f);
             const Vector3 p = t.GetPosition();
             t.SetPosition({p.x + step.x, p.y + step.y, p.z});
-            t.SetEulerAngles({0.0f, 0.0f, Repeat360(-b->motion_.direction)});
+            t.SetRotation(BulletRotation(b->motion_.direction));
             const Vector2 now = PositionOf(b->GetSceneObject());
             const float dx = now.x - home.x;
             const float dy = now.y - home.y;
@@ -233,7 +233,7 @@ void BulletPatternManager::Fire(float direction, float speed, std::unique_ptr<Bu
         bullet = o->AddComponent<PatternBullet>();
     }
     o->GetTransform().SetPosition(position);
-    o->GetTransform().SetEulerAngles({0.0f, 0.0f, Repeat360(-direction)});
+    o->GetTransform().SetRotation(BulletRotation(direction));
     if (renderer) {
         renderer->sprite = bulletSprite;
         renderer->sortingOrder = bulletSortingOrder;

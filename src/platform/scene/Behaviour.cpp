@@ -14,14 +14,17 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 void Behaviour::RefreshActiveState() {
-    const bool now = enabled_ && !IsDestroyed() && GetScene().IsActive() && GetSceneObject().IsActiveInHierarchy();
+    const SceneObject& o = GetSceneObject();
+    const bool now = enabled_ && !IsDestroyed() && o.GetScene().IsActive() && o.IsActiveInHierarchy();
     if (now == active_) {
         return;
     }
     active_ = now;
     if (now) {
-        OnEnable();
-    } else {
+        if (hooks_ & internal::kEnableHook) {
+            OnEnable();
+        }
+    } else if (hooks_ & internal::kDisableHook) {
         OnDisable();
     }
 }

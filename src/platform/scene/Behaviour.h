@@ -23,7 +23,19 @@ class BehaviourList;
 /// The scene's behaviour lists a behaviour can be on: all of them, the ones not started yet, and one per
 /// per-frame hook (holding only the behaviours whose type overrides that hook).
 enum BehaviourListId : uint8_t { kAllList, kStartList, kUpdateList, kFixedUpdateList, kLateUpdateList, kListCount };
-enum HookBits : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+/// Hooks a behaviour's type overrides: the per-frame ones (kAllHooks, for the phase lists), then the
+/// activation and pool ones (an inherited one does nothing, so it need not be called).
+enum HookBits : uint8_t {
+    kUpdateHook = 1,
+    kFixedUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kAllHooks = 7,
+    kEnableHook = 8,
+    kDisableHook = 16,
+    kSpawnHook = 32,
+    kDespawnHook = 64,
+    kEveryHook = 127
+};
 inline constexpr uint32_t kNoSlot = UINT32_MAX;
 } // namespace internal
 
@@ -81,6 +93,14 @@ public:
 
     /// Re-evaluates the effective active state and runs OnEnable or OnDisable on a change.
     void RefreshActiveState();
+    /// The hooks this behaviour's type overrides (internal::HookBits): a caller may skip calling the others.
+    uint8_t GetOverriddenHooks() const { return hooks_; }
+    /// OnSpawn or OnDespawn, skipped when the type does not override it.
+    void CallSpawnHook(bool spawn) {
+        if (spawn ? hooks_ & internal::kSpawnHook : hooks_ & internal::kDespawnHook) {
+            spawn ? OnSpawn() : OnDespawn();
+        }
+    }
 
 private:
     friend class Engine;
@@ -90,8 +110,8 @@ private:
     bool enabled_ = true;
     bool active_ = false;
     bool started_ = false;
-    /// Per-frame hooks the type overrides (internal::HookBits); set when the behaviour is added.
-    uint8_t hooks_ = internal::kAllHooks;
+    /// Hooks the type overrides (internal::HookBits); set when the behaviour is added.
+    uint8_t hooks_ = internal::kEveryHook;
     int32_t executionOrder_ = 0;
     /// Registration order in the scene: breaks execution-order ties.
     uint64_t sceneOrder_ = 0;
@@ -115,6 +135,26 @@ constexpr uint8_t OverriddenHooks() {
     }
     if constexpr (!requires { { &T::LateUpdate } -> std::same_as<Hook>; }) {
         hooks |= kLateUpdateHook;
+    }
+    return hooks;
+}
+
+/// The same for OnEnable, OnDisable, OnSpawn and OnDespawn, which activation and pools then need not call.
+template <class T>
+constexpr uint8_t OverriddenActivationHooks() {
+    using Hook = void (Behaviour::*)();
+    uint8_t hooks = 0;
+    if constexpr (!requires { { &T::OnEnable } -> std::same_as<Hook>; }) {
+        hooks |= kEnableHook;
+    }
+    if constexpr (!requires { { &T::OnDisable } -> std::same_as<Hook>; }) {
+        hooks |= kDisableHook;
+    }
+    if constexpr (!requires { { &T::OnSpawn } -> std::same_as<Hook>; }) {
+        hooks |= kSpawnHook;
+    }
+    if constexpr (!requires { { &T::OnDespawn } -> std::same_as<Hook>; }) {
+        hooks |= kDespawnHook;
     }
     return hooks;
 }

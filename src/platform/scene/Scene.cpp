@@ -104,6 +104,7 @@ void Scene::DestroyComponent(Component& c) {
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
     c.MarkDestroyed();
+    SceneObject::StructureChanged();
     if (b) {
         b->RefreshActiveState();  // runs OnDisable when it was active
     }
@@ -126,6 +127,7 @@ void Scene::DestroyRecursive(SceneObject& o) {
         DestroyRecursive(*o.children_[i]);
     }
     o.MarkDestroyed();
+    SceneObject::StructureChanged();
     destroyedObjects_.push_back(&o);
     for (size_t i = 0; i < o.components_.size(); ++i) {
         DestroyComponent(*o.components_[i]);

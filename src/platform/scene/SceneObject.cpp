@@ -10,21 +10,49 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::IsActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_ || o->IsDestroyed()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) {
         return;
     }
     activeSelf_ = active;
     RefreshBehavioursRecursive();
+}
+
+void SceneObject::SetActive(bool active, const std::vector<Behaviour*>& below) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    const uint64_t stamp = structureStamp_;
+    for (size_t i = 0; i < below.size(); ++i) {
+        Behaviour& b = *below[i];
+        // RefreshActiveState, with the flag set in place when the type has no hook for the change.
+        const bool now =
+            b.enabled_ && !b.IsDestroyed() && scene_->IsActive() && b.GetSceneObject().IsActiveInHierarchy();
+        if (now == b.active_) {
+            continue;
+        }
+        if (!(b.hooks_ & (now ? internal::kEnableHook : internal::kDisableHook))) {
+            b.active_ = now;
+            continue;
+        }
+        b.RefreshActiveState();
+        if (structureStamp_ != stamp) {
+            RefreshBehavioursRecursive();  // idempotent for the ones already done
+            return;
+        }
+    }
+}
+
+void SceneObject::CollectBehaviours(std::vector<Behaviour*>& out) const {
+    for (const auto& c : components_) {
+        if (Behaviour* b = c->behaviour_; b && !c->IsDestroyed()) {
+            out.push_back(b);
+        }
+    }
+    for (const SceneObject* child : children_) {
+        child->CollectBehaviours(out);
+    }
 }
 
 void SceneObject::RefreshBehavioursRecursive() {
@@ -55,6 +83,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    StructureChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     }
@@ -79,6 +108,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::type_index t
     c.owner_ = this;
     c.behaviour_ = dynamic_cast<Behaviour*>(&c);
     components_.push_back(std::move(component));
+    StructureChanged();
     scene_->Register(c, type);
     c.Awake();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {

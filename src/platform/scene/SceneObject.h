@@ -32,9 +32,25 @@ public:
     /// The object's own active flag.
     bool IsActiveSelf() const { return activeSelf_; }
     /// Active itself and every ancestor active.
-    bool IsActiveInHierarchy() const;
+    bool IsActiveInHierarchy() const {
+        for (const SceneObject* o = this; o; o = o->parent_) {
+            if (!o->activeSelf_ || o->IsDestroyed()) {
+                return false;
+            }
+        }
+        return true;
+    }
     /// Sets the own flag; behaviours below that change their effective state get OnEnable or OnDisable.
     void SetActive(bool active);
+    /// SetActive for a caller that keeps `below`, every behaviour of this object and its descendants as
+    /// CollectBehaviours listed them while GetStructureStamp() read as now: no walk of the tree. Should a
+    /// hook change the tree on the way, the rest is done by the walk.
+    void SetActive(bool active, const std::vector<Behaviour*>& below);
+    /// The live behaviours of this object and its descendants, depth first (appended to `out`).
+    void CollectBehaviours(std::vector<Behaviour*>& out) const;
+    /// Changes whenever any object anywhere gains or loses a component or a child, or is destroyed: a list
+    /// from CollectBehaviours stays exact while this reads the same.
+    static uint64_t GetStructureStamp() { return structureStamp_; }
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
@@ -63,7 +79,8 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         if constexpr (std::is_base_of_v<Behaviour, T>) {
-            static_cast<Behaviour*>(raw)->hooks_ = internal::OverriddenHooks<T>();
+            static_cast<Behaviour*>(raw)->hooks_ =
+                static_cast<uint8_t>(internal::OverriddenHooks<T>() | internal::OverriddenActivationHooks<T>());
         }
         Attach(std::move(component), typeid(T));
         return raw;
@@ -103,6 +120,8 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component, std::type_index type);
     void RefreshBehavioursRecursive();
+    static void StructureChanged() { ++structureStamp_; }
+    static inline uint64_t structureStamp_ = 1;
 
     template <class T>
     static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {

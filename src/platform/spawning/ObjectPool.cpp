@@ -16,6 +16,19 @@ void PooledObject::OnDestroy() {
     }
 }
 
+const std::vector<Behaviour*>& PooledObject::Behaviours() {
+    if (behavioursStamp_ != SceneObject::GetStructureStamp()) {
+        behaviours_.clear();
+        GetSceneObject().CollectBehaviours(behaviours_);
+        behavioursStamp_ = SceneObject::GetStructureStamp();
+        behavioursHooks_ = 0;
+        for (const Behaviour* b : behaviours_) {
+            behavioursHooks_ |= b->GetOverriddenHooks();
+        }
+    }
+    return behaviours_;
+}
+
 bool ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
@@ -46,14 +59,17 @@ int32_t ObjectPool::Grow(int32_t n) {
     return madeNow;
 }
 
-void ObjectPool::CallSpawnHooks(SceneObject& o, bool spawn) {
-    for (const auto& c : o.GetComponentList()) {
-        if (Behaviour* b = c->AsBehaviour(); b && !b->IsDestroyed()) {
-            spawn ? b->OnSpawn() : b->OnDespawn();
-        }
+void ObjectPool::CallSpawnHooks(PooledObject& mark, bool spawn) {
+    // By index: a hook that changes the tree lists it again, and behaviours destroyed on the way stay in
+    // memory (marked) until the end of the frame.
+    const std::vector<Behaviour*>& behaviours = mark.Behaviours();
+    if (!(mark.behavioursHooks_ & (spawn ? internal::kSpawnHook : internal::kDespawnHook))) {
+        return;  // nothing to tell
     }
-    for (SceneObject* child : o.GetChildren()) {
-        CallSpawnHooks(*child, spawn);
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        if (Behaviour* b = behaviours[i]; !b->IsDestroyed()) {
+            b->CallSpawnHook(spawn);
+        }
     }
 }
 
@@ -82,23 +98,33 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
         }
     }
     SceneObject& o = mark->GetSceneObject();
-    o.SetParent(parent && !parent->IsDestroyed() ? parent : nullptr, false);
-    o.GetTransform().SetPosition(position);
-    o.GetTransform().SetRotation(rotation);
+    if (SceneObject* to = parent && !parent->IsDestroyed() ? parent : nullptr; to != o.GetParent()) {
+        o.SetParent(to, false);
+    }
+    Transform& t = o.GetTransform();
+    if (o.GetParent()) {
+        t.SetPosition(position);
+        t.SetRotation(rotation);
+    } else {  // a root's world pose is its local one
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+    }
     mark->spawned_ = true;
     ++mark->spawnCount_;
     ++spawned_;
-    o.SetActive(true);
-    CallSpawnHooks(o, true);
+    o.SetActive(true, mark->Behaviours());
+    CallSpawnHooks(*mark, true);
     return &o;
 }
 
 PooledObject* ObjectPool::MarkOf(SceneObject& object) {
-    // By exact type: the mark is never derived from, and this runs for every despawn.
-    for (const auto& c : object.GetComponentList()) {
-        const Component& component = *c;  // bound first: typeid of a dereference reads as a side effect
-        if (typeid(component) == typeid(PooledObject) && !c->IsDestroyed()) {
-            return static_cast<PooledObject*>(c.get());
+    // By exact type: the mark is never derived from, and this runs for every despawn. From the back: the
+    // mark is added after the prefab's own components.
+    const auto& components = object.GetComponentList();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        const Component& component = **it;  // bound first: typeid of a dereference reads as a side effect
+        if (typeid(component) == typeid(PooledObject) && !(*it)->IsDestroyed()) {
+            return static_cast<PooledObject*>(it->get());
         }
     }
     return nullptr;
@@ -109,11 +135,13 @@ bool ObjectPool::Despawn(SceneObject& object) {
     if (!mark || mark->pool_.Get() != this || !mark->spawned_ || object.IsDestroyed()) {
         return false;
     }
-    CallSpawnHooks(object, false);
+    CallSpawnHooks(*mark, false);
     mark->spawned_ = false;
     --spawned_;
-    object.SetActive(false);
-    object.SetParent(nullptr, false);
+    object.SetActive(false, mark->Behaviours());
+    if (object.GetParent()) {
+        object.SetParent(nullptr, false);
+    }
     idle_.Give(*mark);
     return true;
 }

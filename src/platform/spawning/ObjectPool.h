@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/data/Prefab.h"
 #include "platform/math/Quaternion.h"
@@ -29,9 +30,16 @@ public:
 
 private:
     friend class ObjectPool;
+    /// The behaviours of the instance's tree, depth first; listed again only when the scene's structure
+    /// changed since (so a spawn and a despawn walk no tree and allocate nothing).
+    const std::vector<Behaviour*>& Behaviours();
+
     Ref<ObjectPool> pool_;
     bool spawned_ = false;
     int32_t spawnCount_ = 0;
+    std::vector<Behaviour*> behaviours_;
+    uint64_t behavioursStamp_ = 0;  // SceneObject::GetStructureStamp() when behaviours_ was listed
+    uint8_t behavioursHooks_ = 0;   // the hooks any of behaviours_ overrides
 };
 
 class ObjectPool : public Behaviour {
@@ -66,7 +74,7 @@ private:
     friend class PooledObject;
     friend struct ObjectPoolLoading;
     bool Adopt(SceneObject& instance);
-    static void CallSpawnHooks(SceneObject& o, bool spawn);
+    static void CallSpawnHooks(PooledObject& mark, bool spawn);
     static PooledObject* MarkOf(SceneObject& object);
 
     SpawnPool<PooledObject> idle_;
