@@ -97,6 +97,8 @@ struct GoToCase {
     bool playingAfterEntry;
 };
 
+void PrintTo(const GoToCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenControlsGoTo : public testing::TestWithParam<GoToCase> {};
 
 TEST_P(TweenControlsGoTo, JumpsOnlyForPositiveTimesAndStaysPausedUnlessPlayed) {

@@ -186,6 +186,8 @@ struct PhaseCase {
     bool movedBeforeLate;   // seen in the fixed phase of frame 2
 };
 
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenMoveUpdate2Phase : public testing::TestWithParam<PhaseCase> {};
 
 TEST_P(TweenMoveUpdate2Phase, FirstStepAtEntryThenOnlyInTheChosenPhase) {

@@ -39,6 +39,8 @@ struct Shown {
     const char* lines;  ///< what the terminal shows of one line of each level
 };
 
+void PrintTo(const Shown& c, std::ostream* os) { *os << platform::Log::LevelName(c.level); }
+
 class ConsoleLevels : public ::testing::TestWithParam<Shown> {};
 
 TEST_P(ConsoleLevels, ShowLinesFromTheLevelUpAndCountThemAll) {

@@ -35,6 +35,8 @@ struct SplitCase {
     size_t minPieces;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitIntoConvexPiecesTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitIntoConvexPiecesTest, PiecesAreConvexAndCoverTheArea) {

@@ -22,6 +22,8 @@ struct RestCase {
     bool edgeGround;
 };
 
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
 class RestsOnGround : public ::testing::TestWithParam<RestCase> {};
 
 TEST_P(RestsOnGround, ComesToRestOnTopOfTheGround) {

@@ -45,6 +45,8 @@ struct MeetCase {
     bool meets;
 };
 
+void PrintTo(const MeetCase& c, std::ostream* os) { *os << c.a << "-" << c.b; }
+
 // The matrix is symmetric; "default" meets every layer; a layer meets itself only when it says so.
 const MeetCase kMatrix[] = {
     {"player", "enemy", true},          {"enemy", "player", true},         {"player", "enemyShot", true},

@@ -22,6 +22,8 @@ struct ZoomCase {
     int error;
 };
 
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << "display" << c.displayHeight << "_target" << c.target; }
+
 class ZoomSearch : public ::testing::TestWithParam<ZoomCase> {};
 
 PixelPerfectCamera* AddController(TestWorld& w, Vector3 position = {0, 0, -10}, bool orthographic = true) {

@@ -59,6 +59,8 @@ struct DegenerateCase {
     float tolerance;
 };
 
+void PrintTo(const DegenerateCase& c, std::ostream* os) { *os << c.name; }
+
 class SmoothDampDegenerate : public testing::TestWithParam<DegenerateCase> {};
 
 TEST_P(SmoothDampDegenerate, GivesAFiniteSafeResult) {

@@ -44,6 +44,8 @@ struct ControlCase {
     float delayAfter = kDelay;
 };
 
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenControlTable : public testing::TestWithParam<ControlCase> {};
 
 TEST_P(TweenControlTable, MovesTheStateAsDocumented) {
@@ -125,6 +127,8 @@ struct AdvanceCase {
     TweenPlayback::Arrival arrival;
     int32_t loops = 2;
 };
+
+void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
 
 class TweenAdvance : public testing::TestWithParam<AdvanceCase> {};
 

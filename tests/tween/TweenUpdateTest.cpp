@@ -130,6 +130,8 @@ struct AxisCase {
     bool keepsY;
 };
 
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << (*c.axis ? c.axis : "none"); }
+
 class TweenUpdateAxis : public TweenUpdateTest, public testing::WithParamInterface<AxisCase> {};
 
 TEST_P(TweenUpdateAxis, KeepsOnlyTheTurningAboutTheNamedAxis) {

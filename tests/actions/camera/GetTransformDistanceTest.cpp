@@ -39,6 +39,10 @@ struct DistanceCase {
     float expected;
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    *os << c.type << (c.negative ? " negative" : "") << " scale " << c.scale;
+}
+
 class DistanceTable : public ::testing::TestWithParam<DistanceCase> {};
 
 } // namespace

@@ -47,6 +47,8 @@ struct PassCase {
     std::string scriptAfter;
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
 class EnableCollider2DPasses : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(EnableCollider2DPasses, SwitchesWhatThePassesSay) {

@@ -68,6 +68,8 @@ struct NoChangeCase {
     Texts warnings;
 };
 
+void PrintTo(const NoChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class Physics2dIgnoreCollisionNoChange : public ::testing::TestWithParam<NoChangeCase> {};
 
 // Missing objects, objects without colliders and inactive objects change nothing; the action finishes.
