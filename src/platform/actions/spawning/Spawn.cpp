@@ -53,11 +53,11 @@ void Spawn::OnEnter() {
     }
 }
 
-void Despawn::Reset() { gameObject = OwnerOrObject::UseOwner(); }
+void Despawn::Reset() { sceneNode = OwnerOrObject::UseOwner(); }
 
 void Despawn::OnEnter() {
     Finish();
-    SceneObject* o = Resolve(gameObject);
+    SceneObject* o = Resolve(sceneNode);
     if (o && !ObjectPool::DespawnAny(*o)) {
         LogWarning("\"" + o->GetName() + "\" is not a spawned object of a pool");
     }

@@ -26,7 +26,7 @@ public:
 /// Sends a spawned object back to the pool that made it.
 class Despawn : public Action {
 public:
-    OwnerOrObject gameObject;
+    OwnerOrObject sceneNode;
 
     void Reset() override;
     void OnEnter() override;

@@ -21,7 +21,7 @@ void RegisterSpawningActions(Registry& registry) {
     RegisterAction<Despawn>(registry, "Despawn")
         .Category("Objects")
         .Description("Sends a spawned object back to the pool that made it.")
-        .Field("gameObject", &Despawn::gameObject, "The object to send back.");
+        .Field("sceneNode", &Despawn::sceneNode, "The object to send back.");
     RegisterAction<StartWave>(registry, "StartWave")
         .Category("Objects")
         .Description("Starts a wave of a WaveSpawner; the wave running stops spawning.")

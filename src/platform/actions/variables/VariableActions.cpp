@@ -125,11 +125,12 @@ std::string Fill(const std::string& format, const std::vector<const Variable*>* 
         }
         NumberForm form;
         if (colon != std::string::npos) {
-            const std::string spec = inside.substr(colon + 1);
-            if (spec.size() != 2 || (spec[0] != 'F' && spec[0] != 'D') || !std::isdigit(static_cast<unsigned char>(spec[1]))) {
+            const std::string formText = inside.substr(colon + 1);
+            if (formText.size() != 2 || (formText[0] != 'F' && formText[0] != 'D') ||
+                !std::isdigit(static_cast<unsigned char>(formText[1]))) {
                 return bad;
             }
-            form = {spec[0], spec[1] - '0'};
+            form = {formText[0], formText[1] - '0'};
         }
         const size_t index = std::stoul(number);
         if (values) {
