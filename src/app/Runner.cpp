@@ -10,6 +10,7 @@
 
 #include "app/AllTypes.h"
 #include "app/Console.h"
+#include "app/SessionSetup.h"
 #include "app/StopSignals.h"
 #include "app/WindowControls.h"
 #include "capture/Fotaro.h"
@@ -19,7 +20,6 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
-#include "platform/render/CameraRenderPass.h"
 #include "platform/render/CaptureWriter.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/PngFile.h"
@@ -31,8 +31,6 @@
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Files.h"
-#include "platform/services/KeyValueStore.h"
-#include "platform/services/LocalAnalytics.h"
 
 namespace app {
 
@@ -209,29 +207,6 @@ platform::Status CheckScript(const platform::InputScript& script, const Registry
     return problems.empty() ? platform::Status::Ok() : platform::Status::Error(std::move(problems));
 }
 
-platform::Status CallEntryPoint(Engine& engine, const Registry& registry, const platform::InputScript::Command& c) {
-    const std::string type = c.argument.substr(0, c.argument.find('.'));
-    const platform::TypeInfo* info = registry.Find(type);
-    const platform::EntryPoint* entry = info ? info->FindEntryPoint(c.argument.substr(c.argument.find('.') + 1)) : nullptr;
-    if (!entry) {
-        return platform::Status::Error("unknown operation " + c.argument);
-    }
-    for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
-        if (o->GetName() != c.object && o->GetPath() != c.object) {
-            continue;
-        }
-        for (const auto& owned : o->GetComponentList()) {
-            platform::Component& component = *owned;
-            if (!component.IsDestroyed() && std::type_index(typeid(component)) == info->type) {
-                entry->call(info->asType(component));
-                return platform::Status::Ok();
-            }
-        }
-        return platform::Status::Error("object \"" + c.object + "\" has no " + type);
-    }
-    return platform::Status::Error("no object \"" + c.object + "\" in the scene");
-}
-
 // The live capture tool, else the first one in the scene (before the first frame none has started yet).
 game::Fotaro* FindFotaro(Engine& engine) {
     if (game::Fotaro* live = game::Fotaro::fotaro.Get()) {
@@ -329,46 +304,27 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // a live recording is stopped, queued captures are written, then the final frame and the dump.
     const StopSignals stopSignals;
     Registry registry;
-    RegisterAllTypes(registry);
     Engine engine;
-    engine.GetTime().SetFrameDelta(o.dt);
     Console console(err, {.level = o.logLevel, .progress = o.progress && !o.quiet});
-    engine.GetLog().SetSink([&console](const platform::LogLine& line) { console.Show(line); });
-    engine.GetServices().Set(std::make_unique<platform::Files>(o.outDir));
-    if (*pinned) {
-        // Stamps move on with game time, so names within a run differ as they would, yet repeat across runs.
-        engine.GetServices().Set<platform::Clock>(
-            platform::Clock::Pinned(**pinned, [&engine] { return static_cast<double>(engine.GetTime().GetTime()); }));
-    }
-    platform::KeyValueStore::Of(engine.GetServices());  // read at start, so a damaged settings file is reported up front
-    platform::SceneLoader::InstallSceneFactory(engine, registry);
-    platform::CameraRenderPass::Install(engine);
-    engine.GetServices().Set<platform::Analytics>(std::make_unique<platform::LocalAnalytics>());
-    if (o.display) {
-        engine.GetDisplay().FixSize(o.display->first, o.display->second);  // also over later scene loads
-    }
-    platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, o.scene);
+    SetUpSession(engine, registry,
+                 {.frameDelta = o.dt,
+                  .logSink = [&console](const platform::LogLine& line) { console.Show(line); },
+                  .outDir = o.outDir,
+                  .clockStart = *pinned,
+                  .display = o.display});
+    platform::SceneLoadResult loaded = LoadFirstScene(engine, registry, o.scene, err);
     if (!loaded.scene) {
-        PrintDiagnostics(loaded.diagnostics, err);
         return 2;
-    }
-    // Warnings only: the run goes on, and they are logged like those of later scene loads.
-    for (const auto& d : loaded.diagnostics) {
-        engine.GetLog().Warning(d.Text());
     }
     platform::InputScript script;
     if (!o.inputFile.empty()) {
-        if (platform::Status s = script.Load(o.inputFile); !s) {
-            err << s.GetMessage() << "\n";
+        if (!LoadInputScript(script, o.inputFile, registry, err)) {
             return 2;
         }
         if (platform::Status s = CheckScript(script, registry, *loaded.scene); !s) {
             err << s.GetMessage();
             return 2;
         }
-        script.SetCallHandler([&registry](Engine& e, const platform::InputScript::Command& c) {
-            return CallEntryPoint(e, registry, c);
-        });
     }
     // Opened before anything is written: a run that cannot show its window writes nothing.
     WindowControls window(engine, registry, o, err);

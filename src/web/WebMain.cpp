@@ -6,18 +6,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <typeindex>
+#include <utility>
 
-#include "app/AllTypes.h"
+#include "app/SessionSetup.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/data/Registry.h"
-#include "platform/data/SceneLoader.h"
-#include "platform/render/CameraRenderPass.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/services/Files.h"
-#include "platform/services/KeyValueStore.h"
-#include "platform/services/LocalAnalytics.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/SettingsFolder.h"
 #include "platform/services/UrlOpener.h"
@@ -40,31 +36,6 @@ struct Game {
 std::unique_ptr<Game> game;
 std::vector<uint8_t> archive;
 
-// Script `call` commands: Type.Operation on the named object's component of that type.
-platform::Status CallEntryPoint(platform::Engine& engine, const platform::Registry& registry,
-                                const platform::InputScript::Command& c) {
-    const std::string type = c.argument.substr(0, c.argument.find('.'));
-    const platform::TypeInfo* info = registry.Find(type);
-    const platform::EntryPoint* entry = info ? info->FindEntryPoint(c.argument.substr(c.argument.find('.') + 1)) : nullptr;
-    if (!entry) {
-        return platform::Status::Error("unknown operation " + c.argument);
-    }
-    for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
-        if (o->GetName() != c.object && o->GetPath() != c.object) {
-            continue;
-        }
-        for (const auto& owned : o->GetComponentList()) {
-            platform::Component& component = *owned;
-            if (!component.IsDestroyed() && std::type_index(typeid(component)) == info->type) {
-                entry->call(info->asType(component));
-                return platform::Status::Ok();
-            }
-        }
-        return platform::Status::Error("object \"" + c.object + "\" has no " + type);
-    }
-    return platform::Status::Error("no object \"" + c.object + "\" in the scene");
-}
-
 } // namespace
 
 extern "C" {
@@ -76,11 +47,6 @@ EMSCRIPTEN_KEEPALIVE int shmup_start(const char* scene, const char* input, int d
     game.reset();
     auto g = std::make_unique<Game>();
     platform::Engine& engine = g->engine;
-    app::RegisterAllTypes(g->registry);
-    engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-    engine.GetLog().SetSink([](const platform::LogLine& line) {
-        web::ConsoleLog(std::string(platform::Log::LevelName(line.level)) + ": " + line.text);
-    });
     setenv("SHMUP_SETTINGS_DIR", kSettingsFolder, 1);
     // The page's file system is in memory: these fail only when memory runs out, and the writes after
     // them then report it.
@@ -89,38 +55,26 @@ EMSCRIPTEN_KEEPALIVE int shmup_start(const char* scene, const char* input, int d
     }
     g->stored.Follow(std::string(kSettingsFolder) + "/settings.txt");
     g->stored.Follow(std::string(kSettingsFolder) + "/analytics.jsonl");
-    engine.GetServices().Set(std::make_unique<platform::Files>(kOutFolder));
+    app::SessionOptions options{
+        .logSink = [](const platform::LogLine& line) {
+            web::ConsoleLog(std::string(platform::Log::LevelName(line.level)) + ": " + line.text);
+        },
+        .outDir = kOutFolder};
+    if (width > 0 && height > 0) {
+        options.display = std::pair{width, height};  // also over later scene loads, as `run --display`
+    }
+    app::SetUpSession(engine, g->registry, options);
     if (platform::Status s = platform::Files(kOutFolder).CreateFolder("."); !s) {
         std::cerr << s.GetMessage() << "\n";
     }
-    platform::KeyValueStore::Of(engine.GetServices());
-    platform::SceneLoader::InstallSceneFactory(engine, g->registry);
-    platform::CameraRenderPass::Install(engine);
-    engine.GetServices().Set<platform::Analytics>(std::make_unique<platform::LocalAnalytics>());
     platform::PlatformSettings::Of(engine.GetServices()).runsInWebPage = true;
     engine.GetServices().Set<platform::WebPageHost>(std::make_unique<web::PageScriptHost>());
-    if (width > 0 && height > 0) {
-        engine.GetDisplay().FixSize(width, height); // also over later scene loads, as `run --display`
-    }
-    platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, g->registry, scene);
+    platform::SceneLoadResult loaded = app::LoadFirstScene(engine, g->registry, scene, std::cerr);
     if (!loaded.scene) {
-        for (const auto& d : loaded.diagnostics) {
-            std::cerr << d.ToString() << "\n";
-        }
         return 2;
     }
-    for (const auto& d : loaded.diagnostics) {
-        engine.GetLog().Warning(d.Text());
-    }
-    if (input && *input) {
-        if (platform::Status s = g->script.Load(input); !s) {
-            std::cerr << s.GetMessage() << "\n";
-            return 2;
-        }
-        platform::Registry* registry = &g->registry;
-        g->script.SetCallHandler([registry](platform::Engine& e, const platform::InputScript::Command& c) {
-            return CallEntryPoint(e, *registry, c);
-        });
+    if (input && *input && !app::LoadInputScript(g->script, input, g->registry, std::cerr)) {
+        return 2;
     }
     engine.SetScene(std::move(loaded.scene));
     if (deviceAudio) {

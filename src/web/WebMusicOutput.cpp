@@ -1,10 +1,8 @@
 // The sound device of the page: the browser's audio API pulls blocks from the same mixer as on the desktop,
 // through a script processor node. The page has one thread, so the mixer never runs during a game command
-// and Locked needs no lock. Browsers start audio only after a touch or key; the page resumes it then.
+// and Locked needs no lock. Browsers start audio only after a touch or key; the page resumes it then. The
+// format check and the block pull are shared with the desktop (platform/audio/DeviceMusicOutput.cpp).
 #include <emscripten.h>
-
-#include <algorithm>
-#include <cstring>
 
 #include "platform/audio/DeviceMusicOutput.h"
 
@@ -53,28 +51,6 @@ void DeviceMusicOutput::CloseDevice() {
     }
 }
 
-Status DeviceMusicOutput::SetFormat(int32_t sampleRate, int32_t channels) {
-    if (device_ != 0 && sampleRate == sampleRate_ && channels == channels_) {
-        return Status::Ok();
-    }
-    return OpenDevice(sampleRate, channels);
-}
-
 void DeviceMusicOutput::Locked(const std::function<void()>& work) { work(); }
-
-void DeviceMusicOutput::Callback(void* user, unsigned char* stream, int length) {
-    auto* self = static_cast<DeviceMusicOutput*>(user);
-    const size_t frameBytes = sizeof(float) * static_cast<size_t>(self->channels_);
-    size_t frames = static_cast<size_t>(length) / frameBytes;
-    const size_t chunk = self->scratch_.size() / static_cast<size_t>(self->channels_);
-    std::memset(stream, 0, static_cast<size_t>(length));
-    while (frames > 0 && chunk > 0) {
-        const size_t n = std::min(frames, chunk);
-        self->mixer_->Render(self->scratch_.data(), static_cast<int32_t>(n), self->channels_);
-        std::memcpy(stream, self->scratch_.data(), n * frameBytes);
-        stream += n * frameBytes;
-        frames -= n;
-    }
-}
 
 } // namespace platform

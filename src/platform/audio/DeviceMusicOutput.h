@@ -1,8 +1,8 @@
 #pragma once
-/// The music output that plays through the sound device (SDL2 audio). The device's own thread pulls frames
-/// from the mixer; every mixer command from the game runs with that thread held off, so the loop seam and
-/// the fades stay sample-exact. The device is opened in the music's own format and SDL converts if the
-/// hardware wants another, so the mixer never resamples.
+/// The music output that plays through the sound device (SDL2 audio; in the page, the browser's, from
+/// src/web/). The device's own thread pulls frames from the mixer; every mixer command from the game runs
+/// with that thread held off, so the loop seam and the fades stay sample-exact. The device is opened in the
+/// music's own format and SDL converts if the hardware wants another, so the mixer never resamples.
 
 #include <string>
 #include <vector>
