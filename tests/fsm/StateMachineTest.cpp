@@ -106,6 +106,49 @@ TEST(StateMachine, LateAndFixedPhasesOnlyForActionsThatAskForThem) {
     EXPECT_EQ(r.Frame(), (Trace{"p:update", "q:update", "p:fixed", "p:late"}));
 }
 
+TEST(StateMachine, LateAndFixedPhasesFollowTheActiveState) {
+    Rig r;
+    r.Add("A", "a").fireOnUpdate = "GO";
+    Probe& b = r.Add("B", "b");
+    b.late = true;
+    b.fixed = true;
+    b.finishAfterUpdates = 2;
+    r.machine->FindState("A")->AddTransition("GO", "B");
+    r.machine->FindState("B")->AddTransition(StateMachine::kFinishedEvent, "A");
+    r.Frame();
+    EXPECT_EQ(r.Frame(), (Trace{"a:update", "a:exit", "b:enter"}));
+    EXPECT_EQ(r.Frame(), (Trace{"b:update", "b:fixed", "b:late"}));
+    EXPECT_EQ(r.Frame(), (Trace{"b:update", "b:exit", "a:enter"}));
+    EXPECT_EQ(r.Frame(), (Trace{"a:update", "a:exit", "b:enter"}));
+    EXPECT_EQ(r.Frame(), (Trace{"b:update", "b:fixed", "b:late"}));
+}
+
+namespace {
+/// Finishes an action from outside its machine, between the update phase and the fixed step.
+struct Finisher : SceneSystem {
+    explicit Finisher(Scene&) {}
+    Action* target = nullptr;
+    void Update(float) override {
+        if (target) {
+            target->Finish();
+            target = nullptr;
+        }
+    }
+};
+} // namespace
+
+TEST(StateMachine, AnActionFinishedFromOutsideItsMachineFiresFinishedInTheSameFrame) {
+    // The state has no late or fixed work, yet the finish event still goes out in the machine's next phase.
+    Rig r;
+    Probe& a = r.Add("A", "a");
+    r.Add("B", "b");
+    r.machine->FindState("A")->AddTransition(StateMachine::kFinishedEvent, "B");
+    r.Frame();
+    EXPECT_EQ(r.Frame(), (Trace{"a:update"}));
+    r.engine.GetScene().GetSystem<Finisher>().target = &a;
+    EXPECT_EQ(r.Frame(), (Trace{"a:update", "a:exit", "b:enter"}));
+}
+
 TEST(StateMachine, EventsWithoutTransitionAreIgnoredAndGlobalTransitionsApplyEverywhere) {
     Rig r;
     r.Add("A", "a");

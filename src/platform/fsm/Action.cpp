@@ -10,6 +10,12 @@ SceneObject& Action::GetOwner() const { return machine_->GetSceneObject(); }
 
 Engine& Action::GetEngine() const { return machine_->engine_ != nullptr ? *machine_->engine_ : machine_->GetEngine(); }
 
+void Action::OnLastActionFinished() {
+    if (machine_ != nullptr && machine_->GetActiveState() == state_) {
+        machine_->OnActionsFinishedOutsidePass();
+    }
+}
+
 float Action::GetDeltaTime() const { return GetEngine().GetTime().GetDeltaTime(); }
 
 void Action::Fire(const EventParameter& event) {

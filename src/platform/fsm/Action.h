@@ -39,8 +39,9 @@ public:
     void Finish() {
         if (!finished_) {
             finished_ = true;
-            if (unfinished_ != nullptr) {
-                --*unfinished_;  // the state's count, so its finish check does not walk the actions
+            // The state's count, so its finish check does not walk the actions.
+            if (unfinished_ != nullptr && --*unfinished_ == 0) {
+                OnLastActionFinished();
             }
         }
     }
@@ -100,6 +101,7 @@ public:
 private:
     friend class State;
     friend class StateMachine;
+    void OnLastActionFinished();
 
     // The fields every frame reads first, together.
     StateMachine* machine_ = nullptr;

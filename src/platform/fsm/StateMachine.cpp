@@ -105,6 +105,7 @@ void StateMachine::StartMachine() {
             GetEngine().GetLog().Error(GetSceneObject().GetPath() + "/" + name + ": no start state \"" + startState +
                                        "\"");
         }
+        UpdateHookLists();
         return;
     }
     processing_ = true;
@@ -227,6 +228,21 @@ void StateMachine::Enter(State& state) {
     }
     busy_ = false;
     CheckFinished();
+    UpdateHookLists();
+}
+
+void StateMachine::UpdateHookLists() {
+    // The late and fixed phases have work only for a state with actions that asked for them, or for a
+    // transition or finish event still to take; otherwise the machine stays off their lists.
+    const bool unsettled = pending_ != nullptr || (active_ != nullptr && !finishedFired_ && active_->unfinished_ == 0);
+    SetHookWanted(internal::kLateUpdateHook, unsettled || (active_ != nullptr && !active_->lateActions_.empty()));
+    SetHookWanted(internal::kFixedUpdateHook, unsettled || (active_ != nullptr && !active_->fixedActions_.empty()));
+}
+
+void StateMachine::OnActionsFinishedOutsidePass() {
+    if (!busy_ && !processing_) {
+        UpdateHookLists();  // the finish event goes out in the machine's next phase, whichever it is
+    }
 }
 
 void StateMachine::Exit() {
@@ -262,7 +278,8 @@ void StateMachine::RunPhase(Phase phase) {
     if (phase != Phase::Regular && !pending_ && active_ != nullptr &&
         (phase == Phase::Late ? active_->lateActions_ : active_->fixedActions_).empty() &&
         (finishedFired_ || active_->unfinished_ > 0)) {
-        return;  // no action of the state asked for this phase, and nothing to take or fire
+        UpdateHookLists();  // no action of the state asked for this phase, and nothing to take or fire
+        return;
     }
     const int64_t frame = FrameCount();
     if (pending_ && stalledFrame_ != frame) {
@@ -310,6 +327,7 @@ void StateMachine::RunPhase(Phase phase) {
     if (pending_) {
         ProcessPending();
     }
+    UpdateHookLists();
 }
 
 void StateMachine::Update() { RunPhase(Phase::Regular); }

@@ -97,6 +97,10 @@ private:
     void RunPhase(Phase phase);
     void CheckFinished();
     void ProcessPending();
+    /// Keeps the machine on the late and fixed phase lists only while its state has work there.
+    void UpdateHookLists();
+    /// The last unfinished action of the active state finished from outside the machine's own hooks.
+    void OnActionsFinishedOutsidePass();
     int64_t FrameCount() const;
     const Transition* FindTransitionFor(const std::string& event) const;
 

@@ -13,6 +13,15 @@ void Behaviour::SetEnabled(bool enabled) {
     RefreshActiveState();
 }
 
+void Behaviour::ChangeHookWanted(uint8_t hook, bool wanted) {
+    hooksSetAside_ = static_cast<uint8_t>(wanted ? hooksSetAside_ & ~hook : hooksSetAside_ | hook);
+    // Registered behaviours are on the scene's list of all; others get their lists when registered.
+    if (IsDestroyed() || listSlots_[internal::kAllList] == internal::kNoSlot || !(hooks_ & hook)) {
+        return;
+    }
+    GetScene().SetOnHookList(*this, hook, wanted);
+}
+
 void Behaviour::RefreshActiveState() {
     const SceneObject& o = GetSceneObject();
     const bool now = enabled_ && !IsDestroyed() && o.GetScene().IsActive() && o.IsActiveInHierarchy();

@@ -101,6 +101,19 @@ public:
             spawn ? OnSpawn() : OnDespawn();
         }
     }
+    /// Whether the scene calls the per-frame hook (internal::kFixedUpdateHook or kLateUpdateHook) of this
+    /// behaviour: its type overrides it and the behaviour has not set it aside.
+    bool IsHookWanted(uint8_t hook) const { return (hooks_ & hook) != 0 && (hooksSetAside_ & hook) == 0; }
+
+protected:
+    /// For a behaviour whose need of FixedUpdate or LateUpdate changes as it runs: set aside (false), the
+    /// scene does not call that hook (nor walk past the behaviour in that phase) until it is wanted again.
+    /// Wanted again during that very phase, the hook runs from the next pass on.
+    void SetHookWanted(uint8_t hook, bool wanted) {
+        if (((hooksSetAside_ & hook) == 0) != wanted) {
+            ChangeHookWanted(hook, wanted);
+        }
+    }
 
 private:
     friend class Engine;
@@ -110,8 +123,12 @@ private:
     bool enabled_ = true;
     bool active_ = false;
     bool started_ = false;
+    void ChangeHookWanted(uint8_t hook, bool wanted);
+
     /// Hooks the type overrides (internal::HookBits); set when the behaviour is added.
     uint8_t hooks_ = internal::kEveryHook;
+    /// Per-frame hooks the behaviour set aside (SetHookWanted): it is kept off their phase lists.
+    uint8_t hooksSetAside_ = 0;
     int32_t executionOrder_ = 0;
     /// Registration order in the scene: breaks execution-order ties.
     uint64_t sceneOrder_ = 0;

@@ -53,13 +53,13 @@ void Scene::Register(Component& c, std::type_index type) {
         if (!b->started_) {
             lists_[internal::kStartList].Add(*b);
         }
-        if (b->hooks_ & internal::kUpdateHook) {
+        if (b->IsHookWanted(internal::kUpdateHook)) {
             lists_[internal::kUpdateList].Add(*b);
         }
-        if (b->hooks_ & internal::kFixedUpdateHook) {
+        if (b->IsHookWanted(internal::kFixedUpdateHook)) {
             lists_[internal::kFixedUpdateList].Add(*b);
         }
-        if (b->hooks_ & internal::kLateUpdateHook) {
+        if (b->IsHookWanted(internal::kLateUpdateHook)) {
             lists_[internal::kLateUpdateList].Add(*b);
         }
     }
@@ -74,6 +74,17 @@ const std::vector<Behaviour*>& Scene::GetBehaviours() {
 void Scene::RemoveFromLists(Behaviour& b) {
     for (auto& list : lists_) {
         list.Remove(b);
+    }
+}
+
+void Scene::SetOnHookList(Behaviour& b, uint8_t hook, bool on) {
+    const internal::BehaviourListId id = hook == internal::kUpdateHook        ? internal::kUpdateList
+                                         : hook == internal::kFixedUpdateHook ? internal::kFixedUpdateList
+                                                                              : internal::kLateUpdateList;
+    if (on) {
+        lists_[id].Add(b);
+    } else {
+        lists_[id].Remove(b);
     }
 }
 

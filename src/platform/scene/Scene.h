@@ -128,10 +128,13 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Behaviour;
     Scene(Engine& engine, const ExecutionOrders& orders, std::string name);
     void Register(Component& c, std::type_index type);
     void Unregister(Component& c);
     void RemoveFromLists(Behaviour& b);
+    /// Puts `b` on (or takes it off) the phase list of a per-frame hook (internal::HookBits).
+    void SetOnHookList(Behaviour& b, uint8_t hook, bool on);
     void DestroyRecursive(SceneObject& o);
     void DestroyComponent(Component& c);
     internal::BehaviourList& List(internal::BehaviourListId id) { return lists_[id]; }
