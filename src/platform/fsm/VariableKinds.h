@@ -37,87 +37,58 @@ struct ObjectVariableJson;
 template <VariableKind K>
 struct VariableKindTraits;
 
+/// A row's value type, its file form (the value type's FieldTraits unless given) and its default (the
+/// value-initialised one: 0, false, "", the zero vector, opaque black, no object).
+template <class V, class J = FieldTraits<V>>
+struct VariableKindRow {
+    using Value = V;
+    using Json = J;
+    static Value Default() { return Value{}; }
+};
+
 template <>
-struct VariableKindTraits<VariableKind::Float> {
+struct VariableKindTraits<VariableKind::Float> : VariableKindRow<float> {
     static constexpr const char* kName = "float";
-    using Value = float;
-    static Value Default() { return 0.0f; }
-    using Json = FieldTraits<float>;
 };
-
 template <>
-struct VariableKindTraits<VariableKind::Int> {
+struct VariableKindTraits<VariableKind::Int> : VariableKindRow<int32_t> {
     static constexpr const char* kName = "int";
-    using Value = int32_t;
-    static Value Default() { return 0; }
-    using Json = FieldTraits<int32_t>;
 };
-
 template <>
-struct VariableKindTraits<VariableKind::Bool> {
+struct VariableKindTraits<VariableKind::Bool> : VariableKindRow<bool> {
     static constexpr const char* kName = "bool";
-    using Value = bool;
-    static Value Default() { return false; }
-    using Json = FieldTraits<bool>;
 };
-
 template <>
-struct VariableKindTraits<VariableKind::String> {
+struct VariableKindTraits<VariableKind::String> : VariableKindRow<std::string> {
     static constexpr const char* kName = "string";
-    using Value = std::string;
-    static Value Default() { return {}; }
-    using Json = FieldTraits<std::string>;
 };
-
 template <>
-struct VariableKindTraits<VariableKind::Vector2> {
+struct VariableKindTraits<VariableKind::Vector2> : VariableKindRow<Vector2> {
     static constexpr const char* kName = "vector2";
-    using Value = Vector2;
-    static Value Default() { return {}; }
-    using Json = FieldTraits<Vector2>;
 };
-
 template <>
-struct VariableKindTraits<VariableKind::Vector3> {
+struct VariableKindTraits<VariableKind::Vector3> : VariableKindRow<Vector3> {
     static constexpr const char* kName = "vector3";
-    using Value = Vector3;
-    static Value Default() { return {}; }
-    using Json = FieldTraits<Vector3>;
 };
-
 template <>
-struct VariableKindTraits<VariableKind::Color> {
+struct VariableKindTraits<VariableKind::Color> : VariableKindRow<Color> {
     static constexpr const char* kName = "color";
-    using Value = Color;
-    static Value Default() { return {}; }  // opaque black
-    using Json = FieldTraits<Color>;
 };
-
 /// Any enumeration, stored as its 32-bit value; enum parameters also bind to int variables.
 template <>
-struct VariableKindTraits<VariableKind::Enum> {
+struct VariableKindTraits<VariableKind::Enum> : VariableKindRow<int32_t> {
     static constexpr const char* kName = "enum";
-    using Value = int32_t;
-    static Value Default() { return 0; }
-    using Json = FieldTraits<int32_t>;
 };
-
 /// Any scene object or component.
 template <>
-struct VariableKindTraits<VariableKind::Object> {
+struct VariableKindTraits<VariableKind::Object> : VariableKindRow<Ref<Object>, ObjectVariableJson<Object>> {
     static constexpr const char* kName = "object";
-    using Value = Ref<Object>;
-    static Value Default() { return {}; }
-    using Json = ObjectVariableJson<Object>;
 };
-
 /// Scene objects only.
 template <>
-struct VariableKindTraits<VariableKind::SceneObject> {
+struct VariableKindTraits<VariableKind::SceneObject>
+    : VariableKindRow<Ref<SceneObject>, ObjectVariableJson<SceneObject>> {
     static constexpr const char* kName = "sceneObject";
-    using Value = Ref<SceneObject>;
-    static Value Default() { return {}; }
-    using Json = ObjectVariableJson<SceneObject>;
 };
 
 namespace fsmdetail {
