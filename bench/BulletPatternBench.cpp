@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/bullets/BulletPatternManager.h"
 #include "platform/math/MathUtil.h"
 #include "platform/render/SpriteRenderer.h"
@@ -24,11 +25,13 @@ constexpr const char* kPattern = R"(<bulletml><action label="top"><repeat><times
   <changeDirection><direction type="relative">20</direction><term>10</term></changeDirection><wait>10</wait>
   </action></repeat></action></bullet></bulletml>)";
 
-void BM_PatternAtItsLimit(benchmark::State& state) {
-    const auto bullets = static_cast<int32_t>(state.range(0));
+/// One frame per iteration of a boss firing `pattern` once it has reached its limit of `bullets` (nothing is
+/// culled); counter "bullets" is the live count at the end.
+void FramesAtTheLimit(benchmark::State& state, const std::string& pattern, int32_t bullets) {
     platform::Engine engine;
+    engine.GetTime().SetFrameDelta(1.0f / 60.0f);  // one turn a frame
     auto* m = engine.GetScene().CreateObject("Boss")->AddComponent<platform::BulletPatternManager>();
-    m->pattern = platform::BulletPattern::Parse(kPattern, "bench.xml").pattern;
+    m->pattern = platform::BulletPattern::Parse(pattern, "bench.xml").pattern;
     m->maxBullets = bullets;
     m->cullDistance = 0.0f;
     while (m->GetBulletCount() < bullets) {
@@ -39,11 +42,14 @@ void BM_PatternAtItsLimit(benchmark::State& state) {
     }
     state.counters["bullets"] = static_cast<double>(m->GetBulletCount());
 }
+
+void BM_PatternAtItsLimit(benchmark::State& state) {
+    FramesAtTheLimit(state, kPattern, static_cast<int32_t>(state.range(0)));
+}
 BENCHMARK(BM_PatternAtItsLimit)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void PerBullet(benchmark::State& state, int64_t bullets) {
-    state.counters["per_bullet"] = benchmark::Counter(static_cast<double>(state.iterations() * bullets),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_bullet"] = benchsupport::TimePerItem(state, bullets);
 }
 
 // A pattern that fills `bullets` in 100 turns: a fan of bullets/100 every turn, each bullet turning a
@@ -61,19 +67,7 @@ std::string ScalePattern(int64_t bullets) {
 
 void BM_PatternScaleCurve(benchmark::State& state) {
     const auto bullets = static_cast<int32_t>(state.range(0));
-    platform::Engine engine;
-    engine.GetTime().SetFrameDelta(1.0f / 60.0f);  // one turn a frame
-    auto* m = engine.GetScene().CreateObject("Boss")->AddComponent<platform::BulletPatternManager>();
-    m->pattern = platform::BulletPattern::Parse(ScalePattern(bullets), "bench.xml").pattern;
-    m->maxBullets = bullets;
-    m->cullDistance = 0.0f;
-    while (m->GetBulletCount() < bullets) {
-        engine.RunFrame();
-    }
-    for (auto _ : state) {
-        engine.RunFrame();
-    }
-    state.counters["bullets"] = static_cast<double>(m->GetBulletCount());
+    FramesAtTheLimit(state, ScalePattern(bullets), bullets);
     PerBullet(state, bullets);
 }
 BENCHMARK(BM_PatternScaleCurve)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

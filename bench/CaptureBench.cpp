@@ -19,6 +19,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/services/AtomicFile.h"
 
+#include "BenchSupport.h"
 #include "DemoFrames.h"
 
 using namespace platform;
@@ -108,52 +109,41 @@ std::filesystem::path OutFolder() {
     return p;
 }
 
-void BM_LibpngDefaultSingleThread(benchmark::State& state) {
-    const Image big = Frames()[0]->Enlarged(kScale);
-    std::vector<uint8_t> bytes;
-    for (auto _ : state) {
-        if (!PngFile::Encode(big, -1).MoveTo(bytes).IsOk()) {
-            state.SkipWithError("libpng failed");
-            return;
-        }
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.counters["fileBytes"] = static_cast<double>(bytes.size());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+/// "fileBytes": the mean size of `n` files of `total` bytes.
+void MeanFileBytes(benchmark::State& state, uintmax_t total, int64_t n) {
+    state.counters["fileBytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(n, 1));
 }
-BENCHMARK(BM_LibpngDefaultSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-/// The encoder alone on one thread, enlarging on the way: the cost per frame of one core.
-void BM_PngEncoderOneThread(benchmark::State& state) {
+/// One encoding per iteration, `encode(n)` for the n-th (a Result of the file's bytes); reports the mean
+/// file size and the frame rate.
+template <class Encode>
+void EncodeFrames(benchmark::State& state, const char* failure, Encode encode) {
     std::vector<uint8_t> bytes;
     size_t total = 0;
     int64_t n = 0;
     for (auto _ : state) {
-        const Image& frame = *Frames()[static_cast<size_t>(n % kFrameVariants)];
-        if (!PngEncoder::Encode(frame, {.scale = kScale}, 1).MoveTo(bytes).IsOk()) {
-            state.SkipWithError("encoder failed");
+        if (!encode(n).MoveTo(bytes).IsOk()) {
+            state.SkipWithError(failure);
             return;
         }
         total += bytes.size();
         ++n;
     }
-    state.counters["fileBytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(n, 1));
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    MeanFileBytes(state, total, n);
+    state.counters["fps"] = benchsupport::IterationRate(state);
 }
-BENCHMARK(BM_PngEncoderOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-/// Sustained recording: the game thread copies its frame and submits it every iteration; the writer's
-/// workers (0 = one per hardware thread) enlarge, encode and write the files. The clock stops only after
-/// the last file is on disk.
-void BM_CaptureWriterRecording(benchmark::State& state) {
+/// A recording: `frame(n)` is submitted to a writer with `threads` workers (0 = one per hardware thread) in
+/// the n-th iteration, as `prefix` and a counter; the clock stops only after the last file is on disk.
+template <class Frame>
+void RecordFrames(benchmark::State& state, int32_t threads, const std::string& prefix, int32_t scale, Frame frame) {
     const auto folder = OutFolder();
     std::vector<std::string> failures;
     auto writer = std::make_unique<CaptureWriter>([&](const std::string& f) { failures.push_back(f); },
-                                                  CaptureWriterOptions{.threads = static_cast<int32_t>(state.range(0))});
+                                                  CaptureWriterOptions{.threads = threads});
     int64_t n = 0;
     for (auto _ : state) {
-        auto copy = std::make_shared<const Image>(*Frames()[static_cast<size_t>(n % kFrameVariants)]);
-        writer->Submit(std::move(copy), (folder / ("Cap_" + FormatPadded(n % 64, 8) + ".png")).string(), kScale);
+        writer->Submit(frame(n), (folder / (prefix + FormatPadded(n % 64, 8) + ".png")).string(), scale);
         ++n;
     }
     writer->Flush();
@@ -167,10 +157,42 @@ void BM_CaptureWriterRecording(benchmark::State& state) {
         ++files;
     }
     state.counters["workers"] = writer->GetThreadCount();
-    state.counters["fileBytes"] = static_cast<double>(total) / std::max(files, 1);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    MeanFileBytes(state, total, files);
+    state.counters["fps"] = benchsupport::IterationRate(state);
     writer.reset();
     std::filesystem::remove_all(folder);
+}
+
+void BM_LibpngDefaultSingleThread(benchmark::State& state) {
+    const Image big = Frames()[0]->Enlarged(kScale);
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        if (!PngFile::Encode(big, -1).MoveTo(bytes).IsOk()) {
+            state.SkipWithError("libpng failed");
+            return;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["fileBytes"] = static_cast<double>(bytes.size());
+    state.counters["fps"] = benchsupport::IterationRate(state);
+}
+BENCHMARK(BM_LibpngDefaultSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+/// The encoder alone on one thread, enlarging on the way: the cost per frame of one core.
+void BM_PngEncoderOneThread(benchmark::State& state) {
+    EncodeFrames(state, "encoder failed", [](int64_t n) {
+        return PngEncoder::Encode(*Frames()[static_cast<size_t>(n % kFrameVariants)], {.scale = kScale}, 1);
+    });
+}
+BENCHMARK(BM_PngEncoderOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+/// Sustained recording: the game thread copies its frame and submits it every iteration; the writer's
+/// workers (0 = one per hardware thread) enlarge, encode and write the files. The clock stops only after
+/// the last file is on disk.
+void BM_CaptureWriterRecording(benchmark::State& state) {
+    RecordFrames(state, static_cast<int32_t>(state.range(0)), "Cap_", kScale, [](int64_t n) {
+        return std::make_shared<const Image>(*Frames()[static_cast<size_t>(n % kFrameVariants)]);
+    });
 }
 BENCHMARK(BM_CaptureWriterRecording)->Arg(0)->Arg(8)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -184,7 +206,7 @@ void BM_RawBytesOneThread(benchmark::State& state) {
             return;
         }
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchsupport::IterationRate(state);
     std::filesystem::remove_all(OutFolder());
 }
 BENCHMARK(BM_RawBytesOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -218,96 +240,53 @@ const std::vector<std::shared_ptr<const Image>>& NoisyFrames() {
     return frames;
 }
 
-const std::vector<std::shared_ptr<const Image>>& Set(int64_t which) { return which == 0 ? DemoFrames() : NoisyFrames(); }
+/// The demo's frames (0) or the noisy one (1); without demo frames the benchmark is skipped (an empty set).
+const std::vector<std::shared_ptr<const Image>>& Set(benchmark::State& state, int64_t which) {
+    const auto& frames = which == 0 ? DemoFrames() : NoisyFrames();
+    if (frames.empty()) {
+        state.SkipWithError("no demo frames");
+    }
+    return frames;
+}
 
 /// libpng on the enlarged frames, one thread: arg 0 picks demo (0) or noisy (1) frames, arg 1 the zlib level
 /// (-1: libpng's default).
 void BM_LibpngEnlarged(benchmark::State& state) {
-    const auto& frames = Set(state.range(0));
+    const auto& frames = Set(state, state.range(0));
     if (frames.empty()) {
-        state.SkipWithError("no demo frames");
         return;
     }
     std::vector<Image> big;
     for (const auto& f : frames) {
         big.push_back(f->Enlarged(kDemoScale));
     }
-    std::vector<uint8_t> bytes;
-    size_t total = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        auto encoded = PngFile::Encode(big[static_cast<size_t>(n) % big.size()], static_cast<int>(state.range(1)));
-        if (!encoded) {
-            state.SkipWithError("libpng failed");
-            return;
-        }
-        bytes = std::move(*encoded);
-        total += bytes.size();
-        ++n;
-    }
-    state.counters["fileBytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(n, 1));
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const int level = static_cast<int>(state.range(1));
+    EncodeFrames(state, "libpng failed",
+                 [&](int64_t n) { return PngFile::Encode(big[static_cast<size_t>(n) % big.size()], level); });
 }
 BENCHMARK(BM_LibpngEnlarged)->Args({0, -1})->Args({0, 1})->Args({1, -1})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 /// Our encoder on the same frames, enlarging on the way: arg 0 as above, arg 1 the threads.
 void BM_PngEncoderEnlarged(benchmark::State& state) {
-    const auto& frames = Set(state.range(0));
+    const auto& frames = Set(state, state.range(0));
     if (frames.empty()) {
-        state.SkipWithError("no demo frames");
         return;
     }
-    std::vector<uint8_t> bytes;
-    size_t total = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        const Image& frame = *frames[static_cast<size_t>(n) % frames.size()];
-        auto encoded = PngEncoder::Encode(frame, {.scale = kDemoScale}, static_cast<int32_t>(state.range(1)));
-        if (!encoded) {
-            state.SkipWithError("encoder failed");
-            return;
-        }
-        bytes = std::move(*encoded);
-        total += bytes.size();
-        ++n;
-    }
-    state.counters["fileBytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(n, 1));
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto threads = static_cast<int32_t>(state.range(1));
+    EncodeFrames(state, "encoder failed", [&](int64_t n) {
+        return PngEncoder::Encode(*frames[static_cast<size_t>(n) % frames.size()], {.scale = kDemoScale}, threads);
+    });
 }
 BENCHMARK(BM_PngEncoderEnlarged)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 /// A recording of the demo's frames at 12 times their size: 8 workers encode and write them.
 void BM_CaptureWriterDemo(benchmark::State& state) {
-    const auto& frames = Set(state.range(0));
+    const auto& frames = Set(state, state.range(0));
     if (frames.empty()) {
-        state.SkipWithError("no demo frames");
         return;
     }
-    const auto folder = OutFolder();
-    std::vector<std::string> failures;
-    auto writer = std::make_unique<CaptureWriter>([&](const std::string& f) { failures.push_back(f); },
-                                                  CaptureWriterOptions{.threads = static_cast<int32_t>(state.range(1))});
-    int64_t n = 0;
-    for (auto _ : state) {
-        writer->Submit(frames[static_cast<size_t>(n) % frames.size()],
-                       (folder / ("Demo_" + FormatPadded(n % 64, 8) + ".png")).string(), kDemoScale);
-        ++n;
-    }
-    writer->Flush();
-    if (!failures.empty()) {
-        state.SkipWithError(failures.front().c_str());
-    }
-    uintmax_t total = 0;
-    int32_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        total += e.file_size();
-        ++files;
-    }
-    state.counters["workers"] = writer->GetThreadCount();
-    state.counters["fileBytes"] = static_cast<double>(total) / std::max(files, 1);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    writer.reset();
-    std::filesystem::remove_all(folder);
+    RecordFrames(state, static_cast<int32_t>(state.range(1)), "Demo_", kDemoScale,
+                 [&](int64_t n) { return frames[static_cast<size_t>(n) % frames.size()]; });
 }
 BENCHMARK(BM_CaptureWriterDemo)->Args({0, 8})->Args({1, 8})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

@@ -3,21 +3,13 @@
 // files (settings, captures) kept in a temporary folder. Shared by the benchmark programs.
 
 #include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/AllTypes.h"
-#include "platform/data/Registry.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/runtime/Image.h"
-#include "platform/runtime/Engine.h"
-#include "platform/services/Files.h"
 
 namespace benchsupport {
-
-inline std::filesystem::path DemoScene() {
-    return std::filesystem::path(SHMUP_SOURCE_DIR) / "scenes" / "demo" / "demo.json";
-}
 
 /// Runs the demo for `count` * `every` frames at 60 frames a second and keeps every `every`-th frame.
 inline std::vector<platform::Image> DemoFrames(int count, int every) {
@@ -28,15 +20,9 @@ inline std::vector<platform::Image> DemoFrames(int count, int every) {
         platform::Registry registry;
         app::RegisterAllTypes(registry);
         platform::Engine engine;
-        engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-        engine.GetLog().SetSink([](const platform::LogLine&) {});
-        engine.GetServices().Set(std::make_unique<platform::Files>(folder.string()));
-        platform::SceneLoader::InstallSceneFactory(engine, registry);
-        platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, DemoScene().string());
-        if (!loaded.scene) {
+        if (!LoadHeadless(engine, registry, folder, SourceScene("demo", "demo.json"))) {
             return frames;
         }
-        engine.SetScene(std::move(loaded.scene));
         for (int i = 1; i <= count * every; ++i) {
             engine.RunFrame();
             if (i % every == 0) {

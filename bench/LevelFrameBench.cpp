@@ -14,17 +14,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "app/AllTypes.h"
 #include "platform/bullets/BulletPatternManager.h"
-#include "platform/data/Registry.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/render/CameraRenderPass.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
-#include "platform/services/Files.h"
 
 namespace {
 
@@ -42,10 +38,6 @@ constexpr int kWarmFrames = 240;   // the title, fire at frame 30, wave 1 under 
 constexpr int kBlockFrames = 30;
 constexpr int kBlocks = 10;
 
-std::filesystem::path LevelScene() {
-    return std::filesystem::path(SHMUP_SOURCE_DIR) / "scenes" / "level1" / "level1.json";
-}
-
 struct LevelSide {
     platform::Registry registry;
     platform::Engine engine;
@@ -57,17 +49,11 @@ struct LevelSide {
     LevelSide(const std::filesystem::path& folder, bool withBullets, float bulletRadius) {
         std::filesystem::create_directories(folder);
         app::RegisterAllTypes(registry);
-        engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-        engine.GetLog().SetSink([](const platform::LogLine&) {});
-        engine.GetServices().Set(std::make_unique<platform::Files>(folder.string()));
-        platform::SceneLoader::InstallSceneFactory(engine, registry);
         platform::CameraRenderPass::Install(engine);
-        platform::SceneLoadResult loaded = platform::SceneLoader::Load(engine, registry, LevelScene().string());
-        if (!loaded.scene) {
+        if (!benchsupport::LoadHeadless(engine, registry, folder, benchsupport::SourceScene("level1", "level1.json"))) {
             problem = "level1.json did not load";
             return;
         }
-        engine.SetScene(std::move(loaded.scene));
         if (!script.Parse("30 press fire\n", "bench.input", folder.string())) {
             problem = "bad input script";
             return;
@@ -124,9 +110,6 @@ void BM_LevelFrameWithBullets(benchmark::State& state) {
     double baselineSeconds = 0;
     double noColliderSeconds = 0;
     int64_t frames = 0;
-    double bullets = 0;
-    double width = 0;
-    double height = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -146,9 +129,9 @@ void BM_LevelFrameWithBullets(benchmark::State& state) {
             }
             levelSeconds += l;
             frames += static_cast<int64_t>(kBlocks) * kBlockFrames;
-            bullets = static_cast<double>(level.emitter->GetBulletCount());
-            width = static_cast<double>(level.engine.GetFrameImage().GetWidth());
-            height = static_cast<double>(level.engine.GetFrameImage().GetHeight());
+            state.counters["bullets"] = static_cast<double>(level.emitter->GetBulletCount());
+            state.counters["width"] = static_cast<double>(level.engine.GetFrameImage().GetWidth());
+            state.counters["height"] = static_cast<double>(level.engine.GetFrameImage().GetHeight());
             state.SetIterationTime(l / (kBlocks * kBlockFrames));
         }
         state.ResumeTiming();
@@ -161,9 +144,6 @@ void BM_LevelFrameWithBullets(benchmark::State& state) {
     state.counters["level_ms"] = levelSeconds * perFrame;
     state.counters["baseline_ms"] = baselineSeconds * perFrame;
     state.counters["no_collider_ms"] = noColliderSeconds * perFrame;
-    state.counters["bullets"] = bullets;
-    state.counters["width"] = width;
-    state.counters["height"] = height;
 }
 
 BENCHMARK(BM_LevelFrameWithBullets)

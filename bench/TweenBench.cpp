@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BenchSupport.h"
 #include "actions/tween/TweenMoveUpdate2.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/runtime/Engine.h"
@@ -21,9 +22,36 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// Reports the cost of one step: "time_per_step" is the time of an iteration divided by the steps it made.
 void PerStep(benchmark::State& state, int stepsPerIteration) {
     state.SetItemsProcessed(state.iterations() * stepsPerIteration);
-    state.counters["time_per_step"] = benchmark::Counter(static_cast<double>(state.iterations() * stepsPerIteration),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_step"] = benchsupport::TimePerItem(state, stepsPerIteration);
 }
+
+/// kCount objects and the one target they follow; each iteration moves the target a frame's way on, then
+/// makes one `step(i)` for every object.
+struct Followers {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    SceneObject* target = scene.CreateObject("Target");
+    std::vector<SceneObject*> objects;
+
+    Followers() {
+        for (int i = 0; i < kCount; ++i) {
+            objects.push_back(scene.CreateObject("E"));
+        }
+    }
+
+    template <class Step>
+    void Run(benchmark::State& state, Step step) {
+        float t = 0.0f;
+        for (auto _ : state) {
+            t += kFrame;
+            target->GetTransform().SetPosition({t, 0, 0});
+            for (int i = 0; i < kCount; ++i) {
+                step(i);
+            }
+        }
+        PerStep(state, kCount);
+    }
+};
 
 /// Baseline: the smoothing step of every axis of 10,000 points toward their targets, on plain arrays.
 void BM_BareSmoothingStep(benchmark::State& state) {
@@ -46,54 +74,30 @@ BENCHMARK(BM_BareSmoothingStep);
 /// orient to path (argument 1) each call also turns the object.
 void BM_MoveUpdateCalls(benchmark::State& state) {
     const bool orient = state.range(0) != 0;
-    Engine engine;
-    Scene& scene = engine.GetScene();
-    SceneObject* target = scene.CreateObject("Target");
-    std::vector<SceneObject*> objects;
+    Followers f;
     std::vector<TweenArgs> args(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        objects.push_back(scene.CreateObject("E"));
-        args[i].Set("position", Ref<SceneObject>(target));
-        args[i].Set("time", 1.0f);
-        args[i].Set("islocal", false);
-        args[i].Set("axis", std::string());
-        args[i].Set("orienttopath", orient);
+    for (TweenArgs& a : args) {
+        a.Set("position", Ref<SceneObject>(f.target));
+        a.Set("time", 1.0f);
+        a.Set("islocal", false);
+        a.Set("axis", std::string());
+        a.Set("orienttopath", orient);
     }
-    float t = 0.0f;
-    for (auto _ : state) {
-        t += kFrame;
-        target->GetTransform().SetPosition({t, 0, 0});
-        for (int i = 0; i < kCount; ++i) {
-            TweenUpdate::Move(*objects[i], args[i], kFrame);
-        }
-    }
-    PerStep(state, kCount);
+    f.Run(state, [&](int i) { TweenUpdate::Move(*f.objects[i], args[i], kFrame); });
 }
 BENCHMARK(BM_MoveUpdateCalls)->Arg(0)->Arg(1)->ArgName("orient");
 
 /// The same calls on arguments resolved once (as the state-machine action keeps them between steps).
 void BM_MoveUpdateCallsResolved(benchmark::State& state) {
     const bool orient = state.range(0) != 0;
-    Engine engine;
-    Scene& scene = engine.GetScene();
-    SceneObject* target = scene.CreateObject("Target");
-    std::vector<SceneObject*> objects;
+    Followers f;
     std::vector<TweenMoveArgs> args(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        objects.push_back(scene.CreateObject("E"));
-        args[i].position.kind = TweenPoint::Kind::Object;
-        args[i].position.object = target;
-        args[i].orientToPath = orient;
+    for (TweenMoveArgs& a : args) {
+        a.position.kind = TweenPoint::Kind::Object;
+        a.position.object = f.target;
+        a.orientToPath = orient;
     }
-    float t = 0.0f;
-    for (auto _ : state) {
-        t += kFrame;
-        target->GetTransform().SetPosition({t, 0, 0});
-        for (int i = 0; i < kCount; ++i) {
-            TweenUpdate::Move(*objects[i], args[i], kFrame, nullptr);
-        }
-    }
-    PerStep(state, kCount);
+    f.Run(state, [&](int i) { TweenUpdate::Move(*f.objects[i], args[i], kFrame, nullptr); });
 }
 BENCHMARK(BM_MoveUpdateCallsResolved)->Arg(0)->Arg(1)->ArgName("orient");
 

@@ -9,23 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/RunnerFixtures.h"
+
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = testsupport::CommandResult;
 
-Result Shmup(std::vector<std::string> args) {
-    args.insert(args.begin(), "shmup");
-    std::vector<const char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
-    std::ostringstream out, err;
-    const int status = app::RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, false);
-    return {status, out.str(), err.str()};
-}
+Result Shmup(std::vector<std::string> args) { return testsupport::Shmup(std::move(args), false); }
 
 } // namespace
 

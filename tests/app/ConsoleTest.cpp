@@ -10,29 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 
 using platform::LogLevel;
+using testsupport::ReadBytes;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kScene = R"({
-    "display": {"width": 8, "height": 6},
-    "objects": [
-      {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic": true}]},
-      {"name": "Recorder", "components": [{"type": "Fotaro"}]}
-    ]})";
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Shown {
     LogLevel level;
@@ -102,21 +90,9 @@ TEST(Console, SummaryCountsInWords) {
               "1 frame (0.02 s of game time) in 0.01 s, 1 file written, 0 warnings, 2 errors");
 }
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = testsupport::CommandResult;
 
-Result Shmup(std::vector<std::string> args) {
-    args.insert(args.begin(), "shmup");
-    std::vector<const char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
-    std::ostringstream out, err;
-    const int status = app::RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, true);
-    return {status, out.str(), err.str()};
-}
+Result Shmup(std::vector<std::string> args) { return testsupport::Shmup(std::move(args), true); }
 
 struct LevelCase {
     const char* name;
@@ -134,7 +110,8 @@ TEST_P(RunLogLevel, FiltersTheTerminalOnlyTheDumpKeepsEveryLine) {
     const LevelCase& c = GetParam();
     TempDir dir;
     setenv("SHMUP_SETTINGS_DIR", (dir / "settings").c_str(), 1);
-    std::vector<std::string> args = {"run", dir.Write("scene.json", kScene), "--frames", "3", "--out", dir / "out",
+    const std::string scene = dir.Write("scene.json", testsupport::RecorderScene(false));
+    std::vector<std::string> args = {"run", scene, "--frames", "3", "--out", dir / "out",
                                      "--input", dir.Write("rec.input", "1 key 9\n"), "--dump", dir / "dump.json"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Result r = Shmup(args);
@@ -155,7 +132,7 @@ TEST_P(RunLogLevel, FiltersTheTerminalOnlyTheDumpKeepsEveryLine) {
     if (!c.startLine) {
         EXPECT_EQ(r.err, "");
     }
-    const std::string dump = Read(dir / "dump.json");
+    const std::string dump = ReadBytes(dir / "dump.json");
     EXPECT_NE(dump.find("FOTARO EXISTS IN SCENE"), std::string::npos);
     EXPECT_NE(dump.find("FOTARO REC: [2 frames]"), std::string::npos);
 }
@@ -194,10 +171,10 @@ TEST(SaveFrames, WorkersWriteTheSameBytesAsTheGameThreadDid) {
         std::ostringstream out, err;
         ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
         for (int f = 0; f < 4; ++f) {
-            frames[threads > 0][f] = Read(o.outDir + "/frames/frame_0000" + std::to_string(f + 1) + ".png");
+            frames[threads > 0][f] = ReadBytes(o.outDir + "/frames/frame_0000" + std::to_string(f + 1) + ".png");
         }
         // final.png is written by PngFile::Write on the game thread, from the same last frame.
-        EXPECT_EQ(frames[threads > 0][3], Read(o.outDir + "/final.png"));
+        EXPECT_EQ(frames[threads > 0][3], ReadBytes(o.outDir + "/final.png"));
         for (const auto& e : fs::directory_iterator(o.outDir + "/frames")) {
             EXPECT_EQ(e.path().extension(), ".png") << e.path();  // no temporaries left
         }

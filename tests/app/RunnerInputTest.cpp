@@ -5,35 +5,19 @@
 #include <regex>
 #include <sstream>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 #include "platform/services/KeyValueStore.h"
 
+using testsupport::ReadBytes;
+using testsupport::SettingsDir;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kScene = R"({
-    "display": {"width": 8, "height": 6},
-    "objects": [
-      {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic": true}]},
-      {"name": "Recorder", "components": [{"type": "Fotaro", "recordAudioEvents": true}]}
-    ]})";
-
-// Settings of these runs go to a temporary folder, never to the user's.
-class SettingsDir {
-public:
-    explicit SettingsDir(const std::string& path) { setenv("SHMUP_SETTINGS_DIR", path.c_str(), 1); }
-    ~SettingsDir() { unsetenv("SHMUP_SETTINGS_DIR"); }
-};
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::string kScene = testsupport::RecorderScene(true);
 
 } // namespace
 
@@ -71,7 +55,7 @@ TEST(RunnerInput, ScriptedKeysRecordFramesTakeAScreenshotAndStoreTheEventLogPath
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"AudioData_" + stamp + ".txt", "Audio_" + stamp + ".wav", "Cap_00000000.png",
                                                "Cap_00000001.png", "Cap_00000002.png", "Cap_00000003.png"}));
-    const std::string log = Read(recordings[0] / ("AudioData_" + stamp + ".txt"));
+    const std::string log = ReadBytes(recordings[0] / ("AudioData_" + stamp + ".txt"));
     EXPECT_EQ(log.substr(log.rfind("4,END")), "4,END,0.1333333\n4,SAVEPATH," + folder);
     EXPECT_NE(err.str().find("info: Recording finished - 4 frames saved to: " + folder), std::string::npos);
 
@@ -91,7 +75,7 @@ TEST(RunnerInput, ScriptedSceneLoadsSwitchScenesDuringTheRun) {
     o.dumpFile = dir / "dump.json";
     std::ostringstream out, err;
     ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
-    const std::string dump = Read(dir / "dump.json");
+    const std::string dump = ReadBytes(dir / "dump.json");
     EXPECT_NE(dump.find("\"InB\""), std::string::npos);
     EXPECT_NE(dump.find("\"Keeper\""), std::string::npos);
     EXPECT_EQ(dump.find("\"InA\""), std::string::npos);

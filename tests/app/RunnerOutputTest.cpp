@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 #include "app/StopSignals.h"
@@ -22,24 +23,13 @@
 
 extern char** environ;
 
+using testsupport::ReadBytes;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kScene = R"({
-    "display": {"width": 8, "height": 6},
-    "objects": [
-      {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic": true}]},
-      {"name": "Recorder", "components": [{"type": "Fotaro", "recordAudioEvents": true}]}
-    ]})";
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::string kScene = testsupport::RecorderScene(true);
 
 // What a stopped recording must have left under `out`: one folder whose frames are exactly the frames the
 // log counted, its event log ending with that count, the stored key naming it, and no temporaries.
@@ -65,7 +55,7 @@ void ExpectCompleteRecording(const fs::path& out, const std::string& err, const 
     }
     EXPECT_EQ(caps, frames);
     ASSERT_FALSE(eventLog.empty());
-    const std::string text = Read(out / folder / eventLog);
+    const std::string text = ReadBytes(out / folder / eventLog);
     EXPECT_EQ(text.substr(text.rfind('\n') + 1), std::to_string(frames) + ",SAVEPATH," + folder);
     EXPECT_NE(text.find("\n" + std::to_string(frames) + ",END,"), std::string::npos);
     EXPECT_EQ(platform::KeyValueStore((settings / "settings.txt").string()).Get("FotaroRecordedAudioDataPath"),
@@ -119,20 +109,20 @@ TEST_P(RunnerSignal, StopsTheRecordingWritesEverythingAndExitsWithTheSignalsStat
 
     // Mid-recording: once a few frames were counted (the run would take hours to end by itself).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Read(errFile).find("FOTARO REC: [20 frames]") == std::string::npos &&
+    while (ReadBytes(errFile).find("FOTARO REC: [20 frames]") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(kill(pid, c.signal), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    const std::string err = Read(errFile);
+    const std::string err = ReadBytes(errFile);
     ASSERT_TRUE(WIFEXITED(status)) << err;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << err;
     EXPECT_NE(err.find(std::string(c.name) + " received: stopped after frame "), std::string::npos) << err;
     ExpectCompleteRecording(out, err, dir / "settings");
     EXPECT_TRUE(fs::exists(out / "final.png"));
-    EXPECT_NE(Read(dir / "dump.json").find("Recording finished - "), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "dump.json").find("Recording finished - "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RunnerSignal,

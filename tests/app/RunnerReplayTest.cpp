@@ -8,34 +8,24 @@
 #include <map>
 #include <sstream>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 #include "platform/audio/WavFile.h"
 
+using testsupport::ReadBytes;
+using testsupport::SettingsDir;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-class SettingsDir {
-public:
-    explicit SettingsDir(const std::string& path) { setenv("SHMUP_SETTINGS_DIR", path.c_str(), 1); }
-    ~SettingsDir() { unsetenv("SHMUP_SETTINGS_DIR"); }
-};
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Every file under `folder` by its relative path, with its bytes.
 std::map<std::string, std::string> Tree(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
         if (e.is_regular_file()) {
-            files[fs::relative(e.path(), folder).generic_string()] = Read(e.path());
+            files[fs::relative(e.path(), folder).generic_string()] = ReadBytes(e.path());
         }
     }
     return files;
@@ -126,7 +116,7 @@ TEST(RunnerReplay, ARecordedRunPlaysAgainByteForByte) {
     first.recordInput = s.dir / "recorded.input";
     ASSERT_EQ(s.Run(first), 0);
     // Each key's state changes as they came, the frame time when it changed, loads relative to the script.
-    const std::string recorded = Read(s.dir / "recorded.input");
+    const std::string recorded = ReadBytes(s.dir / "recorded.input");
     EXPECT_EQ(recorded, "# recorded input: run --input this file to play the session again\n"
                         "1 dt 0.02\n2 keydown right\n3 keydown 9\n4 keyup 9\n4 press fire\n4 axis horizontal 0.5\n"
                         "5 pad 3 south down\n5 pad 3 left x -0.75\n6 mouse left down\n6 pointer 3.5 7.25\n"
@@ -140,11 +130,11 @@ TEST(RunnerReplay, ARecordedRunPlaysAgainByteForByte) {
     replay.dt = 0.5f;
     replay.recordInput = s.dir / "again.input";
     ASSERT_EQ(s.Run(replay), 0);
-    EXPECT_EQ(Read(s.dir / "first.json"), Read(s.dir / "replay.json"));
+    EXPECT_EQ(ReadBytes(s.dir / "first.json"), ReadBytes(s.dir / "replay.json"));
     const auto a = Tree(s.dir / "first");
     EXPECT_EQ(a.size(), 16u + 1 + 9 + 2 + 1);  // frames, final, 9 captures with the event log and sound, screenshot
     EXPECT_EQ(a, Tree(s.dir / "replay"));
-    EXPECT_EQ(Read(s.dir / "again.input"), recorded);  // a replay records the same session again
+    EXPECT_EQ(ReadBytes(s.dir / "again.input"), recorded);  // a replay records the same session again
 }
 
 TEST(RunnerReplay, CaptureFramesRecordsTheRangeAtTheScaleWithItsSound) {
@@ -162,14 +152,14 @@ TEST(RunnerReplay, CaptureFramesRecordsTheRangeAtTheScaleWithItsSound) {
     EXPECT_EQ(names, (std::vector<std::string>{"AudioData_12182017-003912.txt", "Audio_12182017-003912.wav",
                                                "Cap_00000000.png", "Cap_00000001.png", "Cap_00000002.png",
                                                "Cap_00000003.png"}));
-    EXPECT_EQ(Read(folder / "Cap_00000000.png").substr(16, 8), std::string("\0\0\0\x60\0\0\0\x48", 8));  // 96x72
+    EXPECT_EQ(ReadBytes(folder / "Cap_00000000.png").substr(16, 8), std::string("\0\0\0\x60\0\0\0\x48", 8));  // 96x72
     // Frames 3 to 6 at 30 per second of the silence before any music: 4 x 1600 frames of 48 kHz stereo.
     const platform::Result<platform::AudioClip> sound = platform::WavFile::Read((folder / "Audio_12182017-003912.wav").string());
     ASSERT_TRUE(sound) << sound.GetMessage();
     EXPECT_EQ(sound->sampleRate, 48000);
     EXPECT_EQ(sound->channels, 2);
     EXPECT_EQ(sound->GetFrameCount(), 4 * 1600);
-    EXPECT_EQ(Read(folder / "AudioData_12182017-003912.txt").substr(0, 2), "0,");
+    EXPECT_EQ(ReadBytes(folder / "AudioData_12182017-003912.txt").substr(0, 2), "0,");
 }
 
 TEST(RunnerReplay, APinnedClockNamesFilesAlikeInTwoRunsAndMovesOnWithGameTime) {
@@ -246,14 +236,14 @@ TEST(RunnerReplay, AWindowSessionUnderXvfbReplaysHeadlessByteForByte) {
     const std::string command = "xvfb-run -a -s '-screen 0 800x600x24' bash '" SHMUP_SOURCE_DIR
                                 "/tests/app/window_record.sh' '" SHMUP_BINARY_DIR "/shmup' '" +
                                 s.dir.Path().string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << Read(s.dir / "window.stderr") << Read(s.dir / "replay.stderr");
-    const std::string recorded = Read(s.dir / "session.input");
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(s.dir / "window.stderr") << ReadBytes(s.dir / "replay.stderr");
+    const std::string recorded = ReadBytes(s.dir / "session.input");
     EXPECT_NE(recorded.find(" keydown right\n"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find(" keyup right\n"), std::string::npos);
     EXPECT_NE(recorded.find(" load scene.json\n"), std::string::npos);  // the F5 reload
     EXPECT_EQ(recorded.find(" keydown p\n"), std::string::npos);        // window keys are the window's
     EXPECT_NE(recorded.find("1 dt "), std::string::npos);
-    EXPECT_EQ(Read(s.dir / "window.json"), Read(s.dir / "replay.json"));
+    EXPECT_EQ(ReadBytes(s.dir / "window.json"), ReadBytes(s.dir / "replay.json"));
     const auto window = Tree(s.dir / "window");
     EXPECT_GT(window.size(), 10u);
     EXPECT_EQ(window, Tree(s.dir / "replay"));

@@ -1,4 +1,4 @@
-#include "platform/physics/CollisionEvents2D.h"
+#include "platform/physics/ContactEventBehaviour2D.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,11 @@
 #include "platform/fsm/StateMachine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/CollisionEvents2D.h"
+#include "platform/physics/ContactEventBehaviour2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2DWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/physics/TriggerEvents2D.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

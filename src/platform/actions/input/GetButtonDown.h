@@ -1,22 +1,13 @@
 #pragma once
-/// Fires an event (and stores true) in the frame a button of the input map goes down.
-/// Checked every frame after the state's entry frame, so the press that led into the state does not
-/// count again; false is stored at entry.
+/// Fires an event (and stores true) in the frame a button of the input map goes down (see ButtonEdgeAction).
 
-#include "platform/actions/input/InputAction.h"
-#include "platform/actions/input/InputNameParameter.h"
+#include "platform/actions/input/ButtonEdgeAction.h"
 
 namespace platform {
 
-class GetButtonDown : public InputAction {
+class GetButtonDown : public ButtonEdgeAction {
 public:
-    ButtonNameParameter buttonName;
-    EventParameter sendEvent;
-    BoolVariableParameter storeResult;
-
-    void Reset() override;
-    void OnEnter() override;
-    void OnUpdate() override;
+    GetButtonDown() : ButtonEdgeAction(&InputMap::GetButtonDown) {}
 };
 
 } // namespace platform

@@ -1,22 +1,13 @@
 #pragma once
-/// Fires an event (and stores true) in the frame a button of the input map is let go.
-/// Checked every frame after the state's entry frame, so the press that led into the state does not
-/// count again; false is stored at entry.
+/// Fires an event (and stores true) in the frame a button of the input map is let go (see ButtonEdgeAction).
 
-#include "platform/actions/input/InputAction.h"
-#include "platform/actions/input/InputNameParameter.h"
+#include "platform/actions/input/ButtonEdgeAction.h"
 
 namespace platform {
 
-class GetButtonUp : public InputAction {
+class GetButtonUp : public ButtonEdgeAction {
 public:
-    ButtonNameParameter buttonName;
-    EventParameter sendEvent;
-    BoolVariableParameter storeResult;
-
-    void Reset() override;
-    void OnEnter() override;
-    void OnUpdate() override;
+    GetButtonUp() : ButtonEdgeAction(&InputMap::GetButtonUp) {}
 };
 
 } // namespace platform
