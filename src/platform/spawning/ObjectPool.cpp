@@ -6,6 +6,9 @@
 #include "platform/scene/Scene.h"
 
 namespace platform {
+namespace {
+const char kMarkKey = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
+} // namespace
 
 ObjectPool* PooledObject::GetPool() const { return pool_.Get(); }
 
@@ -16,22 +19,10 @@ void PooledObject::OnDestroy() {
     }
 }
 
-const std::vector<Behaviour*>& PooledObject::Behaviours() {
-    if (behavioursStamp_ != SceneObject::GetStructureStamp()) {
-        behaviours_.clear();
-        GetSceneObject().CollectBehaviours(behaviours_);
-        behavioursStamp_ = SceneObject::GetStructureStamp();
-        behavioursHooks_ = 0;
-        for (const Behaviour* b : behaviours_) {
-            behavioursHooks_ |= b->GetOverriddenHooks();
-        }
-    }
-    return behaviours_;
-}
-
 bool ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
+    instance.Pin(&kMarkKey, mark);  // found by Despawn without a search
     idle_.Give(*mark);
     ++made_;
     return true;
@@ -60,17 +51,37 @@ int32_t ObjectPool::Grow(int32_t n) {
 }
 
 void ObjectPool::CallSpawnHooks(PooledObject& mark, bool spawn) {
+    const std::vector<ActivationPlan::Entry>& behaviours = mark.plan_.For(mark.GetSceneObject());
+    if (mark.plan_.GetHooks() & (spawn ? internal::kSpawnHook : internal::kDespawnHook)) {
+        TellSpawnHooks(behaviours, spawn);
+    }
+}
+
+void ObjectPool::TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn) {
     // By index: a hook that changes the tree lists it again, and behaviours destroyed on the way stay in
     // memory (marked) until the end of the frame.
-    const std::vector<Behaviour*>& behaviours = mark.Behaviours();
-    if (!(mark.behavioursHooks_ & (spawn ? internal::kSpawnHook : internal::kDespawnHook))) {
-        return;  // nothing to tell
-    }
     for (size_t i = 0; i < behaviours.size(); ++i) {
-        if (Behaviour* b = behaviours[i]; !b->IsDestroyed()) {
+        if (Behaviour* b = behaviours[i].behaviour; !b->IsDestroyed()) {
             b->CallSpawnHook(spawn);
         }
     }
+}
+
+PooledObject* ObjectPool::TakeWhenDry() {
+    if (growBy <= 0 || GetCount() >= maxCount) {
+        if (!warnedLimit_) {
+            warnedLimit_ = true;
+            GetEngine().GetLog().Warning(
+                "ObjectPool on \"" + GetSceneObject().GetName() + "\": " +
+                (growBy <= 0 ? "growBy: the pool is dry and does not grow (" + std::to_string(GetCount()) +
+                                   " instances are out)"
+                             : "maxCount: all " + std::to_string(maxCount) + " instances are out") +
+                "; spawns are refused until some come back");
+        }
+        return nullptr;
+    }
+    Grow(growBy);
+    return idle_.Take();
 }
 
 SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
@@ -78,24 +89,8 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
         return nullptr;
     }
     PooledObject* mark = idle_.Take();
-    if (!mark) {
-        if (growBy <= 0 || GetCount() >= maxCount) {
-            if (!warnedLimit_) {
-                warnedLimit_ = true;
-                GetEngine().GetLog().Warning(
-                    "ObjectPool on \"" + GetSceneObject().GetName() + "\": " +
-                    (growBy <= 0 ? "growBy: the pool is dry and does not grow (" + std::to_string(GetCount()) +
-                                       " instances are out)"
-                                 : "maxCount: all " + std::to_string(maxCount) + " instances are out") +
-                    "; spawns are refused until some come back");
-            }
-            return nullptr;
-        }
-        Grow(growBy);
-        mark = idle_.Take();
-        if (!mark) {
-            return nullptr;
-        }
+    if (!mark && !(mark = TakeWhenDry())) {
+        return nullptr;
     }
     SceneObject& o = mark->GetSceneObject();
     if (SceneObject* to = parent && !parent->IsDestroyed() ? parent : nullptr; to != o.GetParent()) {
@@ -106,28 +101,18 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
         t.SetPosition(position);
         t.SetRotation(rotation);
     } else {  // a root's world pose is its local one
-        t.SetLocalPosition(position);
-        t.SetLocalRotation(rotation);
+        t.SetLocalPositionAndRotation(position, rotation);
     }
     mark->spawned_ = true;
     ++mark->spawnCount_;
     ++spawned_;
-    o.SetActive(true, mark->Behaviours());
+    o.SetActive(true, mark->plan_);
     CallSpawnHooks(*mark, true);
     return &o;
 }
 
 PooledObject* ObjectPool::MarkOf(SceneObject& object) {
-    // By exact type: the mark is never derived from, and this runs for every despawn. From the back: the
-    // mark is added after the prefab's own components.
-    const auto& components = object.GetComponentList();
-    for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        const Component& component = **it;  // bound first: typeid of a dereference reads as a side effect
-        if (typeid(component) == typeid(PooledObject) && !(*it)->IsDestroyed()) {
-            return static_cast<PooledObject*>(it->get());
-        }
-    }
-    return nullptr;
+    return static_cast<PooledObject*>(object.GetPinned(&kMarkKey));
 }
 
 bool ObjectPool::Despawn(SceneObject& object) {
@@ -138,7 +123,7 @@ bool ObjectPool::Despawn(SceneObject& object) {
     CallSpawnHooks(*mark, false);
     mark->spawned_ = false;
     --spawned_;
-    object.SetActive(false, mark->Behaviours());
+    object.SetActive(false, mark->plan_);
     if (object.GetParent()) {
         object.SetParent(nullptr, false);
     }

@@ -11,6 +11,7 @@
 #include "platform/data/Prefab.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/ActivationPlan.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/spawning/SpawnPool.h"
 
@@ -30,16 +31,12 @@ public:
 
 private:
     friend class ObjectPool;
-    /// The behaviours of the instance's tree, depth first; listed again only when the scene's structure
-    /// changed since (so a spawn and a despawn walk no tree and allocate nothing).
-    const std::vector<Behaviour*>& Behaviours();
-
     Ref<ObjectPool> pool_;
     bool spawned_ = false;
     int32_t spawnCount_ = 0;
-    std::vector<Behaviour*> behaviours_;
-    uint64_t behavioursStamp_ = 0;  // SceneObject::GetStructureStamp() when behaviours_ was listed
-    uint8_t behavioursHooks_ = 0;   // the hooks any of behaviours_ overrides
+    /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
+    /// when something below the root changed (so a spawn and a despawn walk no tree and allocate nothing).
+    ActivationPlan plan_;
 };
 
 class ObjectPool : public Behaviour {
@@ -74,7 +71,9 @@ private:
     friend class PooledObject;
     friend struct ObjectPoolLoading;
     bool Adopt(SceneObject& instance);
+    PooledObject* TakeWhenDry();
     static void CallSpawnHooks(PooledObject& mark, bool spawn);
+    static void TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn);
     static PooledObject* MarkOf(SceneObject& object);
 
     SpawnPool<PooledObject> idle_;
