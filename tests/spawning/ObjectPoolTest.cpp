@@ -285,6 +285,27 @@ TEST_F(ObjectPools, AStateMachineOfARespawnedInstanceStartsOverInItsStartState) 
     EXPECT_TRUE(Lines(platform::LogLevel::Warning).empty());
 }
 
+TEST_F(ObjectPools, AnIdleInstanceDestroyedBySomeoneElseIsNeverSpawned) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 3, "growBy": 1, "maxCount": 3)");
+    Frame();
+    std::vector<platform::SceneObject*> shots;
+    for (int i = 0; i < 3; ++i) {
+        shots.push_back(pool.Spawn({0, 0, 0}));
+    }
+    for (platform::SceneObject* o : shots) {
+        ASSERT_TRUE(pool.Despawn(*o));
+    }
+    engine->GetScene().Destroy(shots[1]);  // idle, in the middle of the list
+    Frame();                               // and its memory gone
+    EXPECT_EQ(pool.GetCount(), 2);
+    EXPECT_EQ(pool.GetIdleCount(), 2);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), shots[2]);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), shots[0]);
+    EXPECT_NE(pool.Spawn({0, 0, 0}), nullptr);  // grown back to the maximum
+    EXPECT_EQ(pool.GetCount(), 3);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
+}
+
 TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {
     platform::ObjectPool& pool = LoadPool(R"("initialCount": 2, "growBy": 3, "maxCount": 6)");
     Frame();

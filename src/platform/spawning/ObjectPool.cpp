@@ -15,15 +15,39 @@ ObjectPool* PooledObject::GetPool() const { return pool_.Get(); }
 void PooledObject::OnDestroy() {
     if (ObjectPool* pool = pool_.Get()) {
         ++pool->lost_;
-        pool->spawned_ -= spawned_ ? 1 : 0;
+        if (spawned_) {
+            --pool->spawned_;
+        } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_] == this) {
+            pool->idle_[idleSlot_] = nullptr;
+        }
     }
+}
+
+PooledObject* ObjectPool::TakeIdle() {
+    while (!idle_.empty()) {
+        PooledObject* mark = idle_.back();
+        idle_.pop_back();
+        if (mark) {
+            return mark;
+        }
+    }
+    return nullptr;
+}
+
+void ObjectPool::GiveIdle(PooledObject& mark) {
+    mark.idleSlot_ = idle_.size();
+    idle_.push_back(&mark);
+}
+
+int32_t ObjectPool::GetIdleCount() const {
+    return static_cast<int32_t>(idle_.size() - static_cast<size_t>(std::count(idle_.begin(), idle_.end(), nullptr)));
 }
 
 bool ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
     instance.Pin(&kMarkKey, mark);  // found by Despawn without a search
-    idle_.Give(*mark);
+    GiveIdle(*mark);
     ++made_;
     return true;
 }
@@ -31,7 +55,7 @@ bool ObjectPool::Adopt(SceneObject& instance) {
 int32_t ObjectPool::Grow(int32_t n) {
     const int32_t room = std::max(0, maxCount - GetCount());
     n = std::min(n, room);
-    idle_.Reserve(static_cast<size_t>(std::max(0, GetCount() + n)));
+    idle_.reserve(static_cast<size_t>(std::max(0, GetCount() + n)));
     int32_t madeNow = 0;
     for (int32_t i = 0; i < n; ++i) {
         std::string error;
@@ -81,14 +105,14 @@ PooledObject* ObjectPool::TakeWhenDry() {
         return nullptr;
     }
     Grow(growBy);
-    return idle_.Take();
+    return TakeIdle();
 }
 
 SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
     if (IsDestroyed()) {
         return nullptr;
     }
-    PooledObject* mark = idle_.Take();
+    PooledObject* mark = TakeIdle();
     if (!mark && !(mark = TakeWhenDry())) {
         return nullptr;
     }
@@ -127,7 +151,7 @@ bool ObjectPool::Despawn(SceneObject& object) {
     if (object.GetParent()) {
         object.SetParent(nullptr, false);
     }
-    idle_.Give(*mark);
+    GiveIdle(*mark);
     return true;
 }
 
@@ -139,7 +163,12 @@ bool ObjectPool::DespawnAny(SceneObject& object) {
 
 void ObjectPool::OnDestroy() {
     // Idle instances belong to no one else; spawned ones live on as ordinary objects.
-    idle_.DestroyIdle();
+    for (PooledObject* mark : idle_) {
+        if (mark) {
+            GetScene().Destroy(&mark->GetSceneObject());
+        }
+    }
+    idle_.clear();
 }
 
 } // namespace platform
