@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <sstream>
 
@@ -119,6 +120,88 @@ TEST_F(ObjectPools, SpawnsTellTheBehavioursTheInstanceHasNowNotThoseItHadBefore)
     a->trace = nullptr;
 }
 
+// A warm instance is switched through the plan its mark keeps: what changed below the root since that plan
+// was made (while the instance was idle or out), and the parent it is spawned under, must still count.
+TEST_F(ObjectPools, ASpawnSeesWhatChangedBelowTheRootAndAboveIt) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::SceneObject& shot, platform::SceneObject& holder)> change;
+        bool underHolder;  // spawned below Holder/Inner
+        bool rootOn, trailOn;  // IsActiveAndEnabled of the Rotate (root) and the Background (child)
+    };
+    const auto behaviour = [](platform::SceneObject& o) { return o.GetComponent<platform::Behaviour>(); };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](auto&, auto&) {}, false, true, true},
+        {"child deactivated", [](auto& shot, auto&) { shot.GetChild(0)->SetActive(false); }, false, true, false},
+        {"child deactivated and back",
+         [](auto& shot, auto&) {
+             shot.GetChild(0)->SetActive(false);
+             shot.GetChild(0)->SetActive(true);
+         },
+         false, true, true},
+        {"root's behaviour disabled", [&](auto& shot, auto&) { behaviour(shot)->SetEnabled(false); }, false, false,
+         true},
+        {"child's behaviour disabled", [&](auto& shot, auto&) { behaviour(*shot.GetChild(0))->SetEnabled(false); },
+         false, true, false},
+        {"under an active parent", [](auto&, auto&) {}, true, true, true},
+        {"under a parent whose parent is inactive", [](auto&, auto& holder) { holder.SetActive(false); }, true, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        for (const bool whileOut : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (whileOut ? ", while out" : ", while idle"));
+            Restart();
+            platform::ObjectPool& pool = LoadPool(R"("initialCount": 1, "maxCount": 1)");
+            Frame();
+            platform::Scene& scene = engine->GetScene();
+            platform::SceneObject& holder = *scene.CreateObject("Holder");
+            platform::SceneObject* inner = scene.CreateObject("Inner", &holder);
+            platform::SceneObject* shot = pool.Spawn({0, 0, 0});  // the plan is made here and holds after
+            ASSERT_NE(shot, nullptr);
+            ASSERT_TRUE(pool.Despawn(*shot));
+            ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);
+            if (!whileOut) {
+                ASSERT_TRUE(pool.Despawn(*shot));
+            }
+            c.change(*shot, holder);
+            if (whileOut) {
+                ASSERT_TRUE(pool.Despawn(*shot));
+            }
+            ASSERT_EQ(pool.Spawn({0, 0, 0}, platform::Quaternion::Identity(), c.underHolder ? inner : nullptr), shot);
+            EXPECT_EQ(behaviour(*shot)->IsActiveAndEnabled(), c.rootOn);
+            EXPECT_EQ(behaviour(*shot->GetChild(0))->IsActiveAndEnabled(), c.trailOn);
+            holder.SetActive(true);  // what an ancestor kept off follows it
+            EXPECT_EQ(behaviour(*shot)->IsActiveAndEnabled(), behaviour(*shot)->IsEnabled());
+            ASSERT_TRUE(pool.Despawn(*shot));
+            EXPECT_FALSE(behaviour(*shot)->IsActiveAndEnabled());
+            EXPECT_FALSE(behaviour(*shot->GetChild(0))->IsActiveAndEnabled());
+        }
+    }
+}
+
+// A hook that deactivates part of the instance while it is being switched on: the behaviours there stay off,
+// at this spawn and the next.
+TEST_F(ObjectPools, AnEnableHookThatDeactivatesAChildKeepsItsBehavioursOff) {
+    struct Switcher : platform::Behaviour {
+        void OnEnable() override { GetSceneObject().GetChild(0)->SetActive(false); }
+    };
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 1, "maxCount": 1)");
+    Frame();
+    platform::SceneObject* shot = engine->GetScene().FindObject("Shot");
+    platform::Behaviour* trail = shot->GetChild(0)->GetComponent<platform::Behaviour>();
+    ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);
+    ASSERT_TRUE(pool.Despawn(*shot));
+    shot->AddComponent<Switcher>();
+    for (int spawn = 0; spawn < 2; ++spawn) {
+        SCOPED_TRACE(spawn);
+        ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);
+        EXPECT_FALSE(trail->IsActiveAndEnabled());
+        EXPECT_TRUE(shot->GetComponent<platform::Behaviour>()->IsActiveAndEnabled());
+        ASSERT_TRUE(pool.Despawn(*shot));
+        shot->GetChild(0)->SetActive(true);
+    }
+}
+
 TEST_F(ObjectPools, AWarmPoolSpawnsAndDespawnsWithoutAllocating) {
     platform::ObjectPool& pool = LoadPool(R"("initialCount": 200, "maxCount": 200)");
     EXPECT_EQ(pool.GetCount(), 200);
@@ -200,6 +283,27 @@ TEST_F(ObjectPools, AStateMachineOfARespawnedInstanceStartsOverInItsStartState) 
         EXPECT_EQ(pool.GetIdleCount(), 1);
     }
     EXPECT_TRUE(Lines(platform::LogLevel::Warning).empty());
+}
+
+TEST_F(ObjectPools, AnIdleInstanceDestroyedBySomeoneElseIsNeverSpawned) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 3, "growBy": 1, "maxCount": 3)");
+    Frame();
+    std::vector<platform::SceneObject*> shots;
+    for (int i = 0; i < 3; ++i) {
+        shots.push_back(pool.Spawn({0, 0, 0}));
+    }
+    for (platform::SceneObject* o : shots) {
+        ASSERT_TRUE(pool.Despawn(*o));
+    }
+    engine->GetScene().Destroy(shots[1]);  // idle, in the middle of the list
+    Frame();                               // and its memory gone
+    EXPECT_EQ(pool.GetCount(), 2);
+    EXPECT_EQ(pool.GetIdleCount(), 2);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), shots[2]);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), shots[0]);
+    EXPECT_NE(pool.Spawn({0, 0, 0}), nullptr);  // grown back to the maximum
+    EXPECT_EQ(pool.GetCount(), 3);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
 }
 
 TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {

@@ -116,6 +116,9 @@ void Scene::DestroyComponent(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     c.MarkDestroyed();
     SceneObject::StructureChanged();
+    if (c.owner_->pinned_ == &c) {
+        c.owner_->pinned_ = nullptr;
+    }
     if (b) {
         b->RefreshActiveState();  // runs OnDisable when it was active
     }
@@ -241,6 +244,7 @@ void Scene::Activate() {
         return;
     }
     active_ = true;
+    ActivationPlan::Invalidate();  // plans know whether their scene runs
     const auto& all = lists_[internal::kAllList].Items();
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i]) {
@@ -310,6 +314,7 @@ void Scene::TransferSurvivors(Scene& next) {
             next.Register(*c, type);
         }
         o->scene_ = &next;
+        ActivationPlan::Invalidate();
         next.objects_.push_back(std::move(objects_[o->sceneIndex_]));
         ++objectHoles_;
         o->sceneIndex_ = next.objects_.size() - 1;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : transform_(*this), scene_(&scene), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -15,20 +15,20 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    ActiveFlagChanged();
     RefreshBehavioursRecursive();
 }
 
-void SceneObject::SetActive(bool active, const std::vector<Behaviour*>& below) {
-    if (activeSelf_ == active) {
-        return;
-    }
+void SceneObject::SetActiveInTurn(bool active, ActivationPlan& plan) {
     activeSelf_ = active;
-    const uint64_t stamp = structureStamp_;
+    ActiveFlagChanged();
+    const std::vector<ActivationPlan::Entry>& below = plan.For(*this);
+    // RefreshActiveState for each, with the root's part of the test done once and the path below read from
+    // the plan; the flag is set in place when the type has no hook for the change.
+    const bool rootOn = scene_->IsActive() && IsActiveInHierarchy();
     for (size_t i = 0; i < below.size(); ++i) {
-        Behaviour& b = *below[i];
-        // RefreshActiveState, with the flag set in place when the type has no hook for the change.
-        const bool now =
-            b.enabled_ && !b.IsDestroyed() && scene_->IsActive() && b.GetSceneObject().IsActiveInHierarchy();
+        Behaviour& b = *below[i].behaviour;
+        const bool now = rootOn && below[i].pathActive && b.enabled_ && !b.IsDestroyed();
         if (now == b.active_) {
             continue;
         }
@@ -37,21 +37,10 @@ void SceneObject::SetActive(bool active, const std::vector<Behaviour*>& below) {
             continue;
         }
         b.RefreshActiveState();
-        if (structureStamp_ != stamp) {
+        if (!plan.IsCurrentFor(*this) || (scene_->IsActive() && IsActiveInHierarchy()) != rootOn) {
             RefreshBehavioursRecursive();  // idempotent for the ones already done
             return;
         }
-    }
-}
-
-void SceneObject::CollectBehaviours(std::vector<Behaviour*>& out) const {
-    for (const auto& c : components_) {
-        if (Behaviour* b = c->behaviour_; b && !c->IsDestroyed()) {
-            out.push_back(b);
-        }
-    }
-    for (const SceneObject* child : children_) {
-        child->CollectBehaviours(out);
     }
 }
 

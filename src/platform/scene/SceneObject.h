@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Assert.h"
+#include "platform/scene/ActivationPlan.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -42,15 +43,37 @@ public:
     }
     /// Sets the own flag; behaviours below that change their effective state get OnEnable or OnDisable.
     void SetActive(bool active);
-    /// SetActive for a caller that keeps `below`, every behaviour of this object and its descendants as
-    /// CollectBehaviours listed them while GetStructureStamp() read as now: no walk of the tree. Should a
-    /// hook change the tree on the way, the rest is done by the walk.
-    void SetActive(bool active, const std::vector<Behaviour*>& below);
-    /// The live behaviours of this object and its descendants, depth first (appended to `out`).
-    void CollectBehaviours(std::vector<Behaviour*>& out) const;
-    /// Changes whenever any object anywhere gains or loses a component or a child, or is destroyed: a list
-    /// from CollectBehaviours stays exact while this reads the same.
+    /// SetActive for a caller that switches this object often and keeps its `plan` (the same plan for the
+    /// same object each time). While the plan holds, an object without parent whose behaviours have no hook
+    /// for the change only has flags set; otherwise each behaviour is refreshed in turn, and should a hook
+    /// change the tree or an active flag on the way, the rest is done by the walk.
+    void SetActive(bool active, ActivationPlan& plan) {
+        if (activeSelf_ == active) {
+            return;
+        }
+        if (parent_ || !plan.IsCurrentFor(*this) ||
+            (plan.GetHooks() & (active ? internal::kEnableHook : internal::kDisableHook))) {
+            SetActiveInTurn(active, plan);
+            return;
+        }
+        activeSelf_ = active;  // below no root: no plan reads this flag
+        const bool rootOn = active && plan.IsSceneActive() && !IsDestroyed();
+        for (const ActivationPlan::Entry& e : plan.GetEntries()) {
+            Behaviour& b = *e.behaviour;
+            b.active_ = rootOn && e.pathActive && b.enabled_ && !b.IsDestroyed();
+        }
+    }
+    /// Changes whenever any object anywhere gains or loses a component or a child, or is destroyed.
     static uint64_t GetStructureStamp() { return structureStamp_; }
+
+    /// A component that a higher layer pins on the object to find it again without a search, under a key
+    /// of its own (the address of something only it has): an object pool pins its mark on each instance's
+    /// root. nullptr for another key, or once the component is destroyed. One pin per object.
+    Component* GetPinned(const void* key) const { return pinKey_ == key ? pinned_ : nullptr; }
+    void Pin(const void* key, Component* component) {
+        pinKey_ = key;
+        pinned_ = component;
+    }
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
@@ -120,7 +143,16 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component, std::type_index type);
     void RefreshBehavioursRecursive();
-    static void StructureChanged() { ++structureStamp_; }
+    void SetActiveInTurn(bool active, ActivationPlan& plan);
+    static void StructureChanged() {
+        ++structureStamp_;
+        ActivationPlan::Invalidate();
+    }
+    void ActiveFlagChanged() const {
+        if (parent_) {
+            ActivationPlan::Invalidate();
+        }
+    }
     static inline uint64_t structureStamp_ = 1;
 
     template <class T>
@@ -138,15 +170,18 @@ private:
         }
     }
 
-    Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What a spawn, a despawn and the hierarchy walks read first, together.
     bool activeSelf_ = true;
     bool survivesSceneLoads_ = false;
     SceneObject* parent_ = nullptr;
+    const void* pinKey_ = nullptr;
+    Component* pinned_ = nullptr;
+    Transform transform_;
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     size_t sceneIndex_ = 0;  // index in the scene's object list
     std::vector<SceneObject*> children_;
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

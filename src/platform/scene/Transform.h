@@ -31,6 +31,14 @@ public:
         localRotation_ = q;
         Touch();
     }
+    /// Both at once: one write, one change stamp.
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localPosition_.z = p.z;
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 GetLocalScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) {
         localScale_ = s;

@@ -6,33 +6,48 @@
 #include "platform/scene/Scene.h"
 
 namespace platform {
+namespace {
+const char kMarkKey = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
+} // namespace
 
 ObjectPool* PooledObject::GetPool() const { return pool_.Get(); }
 
 void PooledObject::OnDestroy() {
     if (ObjectPool* pool = pool_.Get()) {
         ++pool->lost_;
-        pool->spawned_ -= spawned_ ? 1 : 0;
+        if (spawned_) {
+            --pool->spawned_;
+        } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_] == this) {
+            pool->idle_[idleSlot_] = nullptr;
+        }
     }
 }
 
-const std::vector<Behaviour*>& PooledObject::Behaviours() {
-    if (behavioursStamp_ != SceneObject::GetStructureStamp()) {
-        behaviours_.clear();
-        GetSceneObject().CollectBehaviours(behaviours_);
-        behavioursStamp_ = SceneObject::GetStructureStamp();
-        behavioursHooks_ = 0;
-        for (const Behaviour* b : behaviours_) {
-            behavioursHooks_ |= b->GetOverriddenHooks();
+PooledObject* ObjectPool::TakeIdle() {
+    while (!idle_.empty()) {
+        PooledObject* mark = idle_.back();
+        idle_.pop_back();
+        if (mark) {
+            return mark;
         }
     }
-    return behaviours_;
+    return nullptr;
+}
+
+void ObjectPool::GiveIdle(PooledObject& mark) {
+    mark.idleSlot_ = idle_.size();
+    idle_.push_back(&mark);
+}
+
+int32_t ObjectPool::GetIdleCount() const {
+    return static_cast<int32_t>(idle_.size() - static_cast<size_t>(std::count(idle_.begin(), idle_.end(), nullptr)));
 }
 
 bool ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
-    idle_.Give(*mark);
+    instance.Pin(&kMarkKey, mark);  // found by Despawn without a search
+    GiveIdle(*mark);
     ++made_;
     return true;
 }
@@ -40,7 +55,7 @@ bool ObjectPool::Adopt(SceneObject& instance) {
 int32_t ObjectPool::Grow(int32_t n) {
     const int32_t room = std::max(0, maxCount - GetCount());
     n = std::min(n, room);
-    idle_.Reserve(static_cast<size_t>(std::max(0, GetCount() + n)));
+    idle_.reserve(static_cast<size_t>(std::max(0, GetCount() + n)));
     int32_t madeNow = 0;
     for (int32_t i = 0; i < n; ++i) {
         std::string error;
@@ -60,42 +75,46 @@ int32_t ObjectPool::Grow(int32_t n) {
 }
 
 void ObjectPool::CallSpawnHooks(PooledObject& mark, bool spawn) {
+    const std::vector<ActivationPlan::Entry>& behaviours = mark.plan_.For(mark.GetSceneObject());
+    if (mark.plan_.GetHooks() & (spawn ? internal::kSpawnHook : internal::kDespawnHook)) {
+        TellSpawnHooks(behaviours, spawn);
+    }
+}
+
+void ObjectPool::TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn) {
     // By index: a hook that changes the tree lists it again, and behaviours destroyed on the way stay in
     // memory (marked) until the end of the frame.
-    const std::vector<Behaviour*>& behaviours = mark.Behaviours();
-    if (!(mark.behavioursHooks_ & (spawn ? internal::kSpawnHook : internal::kDespawnHook))) {
-        return;  // nothing to tell
-    }
     for (size_t i = 0; i < behaviours.size(); ++i) {
-        if (Behaviour* b = behaviours[i]; !b->IsDestroyed()) {
+        if (Behaviour* b = behaviours[i].behaviour; !b->IsDestroyed()) {
             b->CallSpawnHook(spawn);
         }
     }
+}
+
+PooledObject* ObjectPool::TakeWhenDry() {
+    if (growBy <= 0 || GetCount() >= maxCount) {
+        if (!warnedLimit_) {
+            warnedLimit_ = true;
+            GetEngine().GetLog().Warning(
+                "ObjectPool on \"" + GetSceneObject().GetName() + "\": " +
+                (growBy <= 0 ? "growBy: the pool is dry and does not grow (" + std::to_string(GetCount()) +
+                                   " instances are out)"
+                             : "maxCount: all " + std::to_string(maxCount) + " instances are out") +
+                "; spawns are refused until some come back");
+        }
+        return nullptr;
+    }
+    Grow(growBy);
+    return TakeIdle();
 }
 
 SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
     if (IsDestroyed()) {
         return nullptr;
     }
-    PooledObject* mark = idle_.Take();
-    if (!mark) {
-        if (growBy <= 0 || GetCount() >= maxCount) {
-            if (!warnedLimit_) {
-                warnedLimit_ = true;
-                GetEngine().GetLog().Warning(
-                    "ObjectPool on \"" + GetSceneObject().GetName() + "\": " +
-                    (growBy <= 0 ? "growBy: the pool is dry and does not grow (" + std::to_string(GetCount()) +
-                                       " instances are out)"
-                                 : "maxCount: all " + std::to_string(maxCount) + " instances are out") +
-                    "; spawns are refused until some come back");
-            }
-            return nullptr;
-        }
-        Grow(growBy);
-        mark = idle_.Take();
-        if (!mark) {
-            return nullptr;
-        }
+    PooledObject* mark = TakeIdle();
+    if (!mark && !(mark = TakeWhenDry())) {
+        return nullptr;
     }
     SceneObject& o = mark->GetSceneObject();
     if (SceneObject* to = parent && !parent->IsDestroyed() ? parent : nullptr; to != o.GetParent()) {
@@ -106,28 +125,18 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
         t.SetPosition(position);
         t.SetRotation(rotation);
     } else {  // a root's world pose is its local one
-        t.SetLocalPosition(position);
-        t.SetLocalRotation(rotation);
+        t.SetLocalPositionAndRotation(position, rotation);
     }
     mark->spawned_ = true;
     ++mark->spawnCount_;
     ++spawned_;
-    o.SetActive(true, mark->Behaviours());
+    o.SetActive(true, mark->plan_);
     CallSpawnHooks(*mark, true);
     return &o;
 }
 
 PooledObject* ObjectPool::MarkOf(SceneObject& object) {
-    // By exact type: the mark is never derived from, and this runs for every despawn. From the back: the
-    // mark is added after the prefab's own components.
-    const auto& components = object.GetComponentList();
-    for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        const Component& component = **it;  // bound first: typeid of a dereference reads as a side effect
-        if (typeid(component) == typeid(PooledObject) && !(*it)->IsDestroyed()) {
-            return static_cast<PooledObject*>(it->get());
-        }
-    }
-    return nullptr;
+    return static_cast<PooledObject*>(object.GetPinned(&kMarkKey));
 }
 
 bool ObjectPool::Despawn(SceneObject& object) {
@@ -138,11 +147,11 @@ bool ObjectPool::Despawn(SceneObject& object) {
     CallSpawnHooks(*mark, false);
     mark->spawned_ = false;
     --spawned_;
-    object.SetActive(false, mark->Behaviours());
+    object.SetActive(false, mark->plan_);
     if (object.GetParent()) {
         object.SetParent(nullptr, false);
     }
-    idle_.Give(*mark);
+    GiveIdle(*mark);
     return true;
 }
 
@@ -154,7 +163,12 @@ bool ObjectPool::DespawnAny(SceneObject& object) {
 
 void ObjectPool::OnDestroy() {
     // Idle instances belong to no one else; spawned ones live on as ordinary objects.
-    idle_.DestroyIdle();
+    for (PooledObject* mark : idle_) {
+        if (mark) {
+            GetScene().Destroy(&mark->GetSceneObject());
+        }
+    }
+    idle_.clear();
 }
 
 } // namespace platform

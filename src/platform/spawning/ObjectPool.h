@@ -11,8 +11,8 @@
 #include "platform/data/Prefab.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/ActivationPlan.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/spawning/SpawnPool.h"
 
 namespace platform {
 
@@ -30,16 +30,13 @@ public:
 
 private:
     friend class ObjectPool;
-    /// The behaviours of the instance's tree, depth first; listed again only when the scene's structure
-    /// changed since (so a spawn and a despawn walk no tree and allocate nothing).
-    const std::vector<Behaviour*>& Behaviours();
-
     Ref<ObjectPool> pool_;
     bool spawned_ = false;
     int32_t spawnCount_ = 0;
-    std::vector<Behaviour*> behaviours_;
-    uint64_t behavioursStamp_ = 0;  // SceneObject::GetStructureStamp() when behaviours_ was listed
-    uint8_t behavioursHooks_ = 0;   // the hooks any of behaviours_ overrides
+    size_t idleSlot_ = 0;  // where the pool's idle list holds the mark while it is idle
+    /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
+    /// when something below the root changed (so a spawn and a despawn walk no tree and allocate nothing).
+    ActivationPlan plan_;
 };
 
 class ObjectPool : public Behaviour {
@@ -62,7 +59,7 @@ public:
 
     /// Instances alive (idle or out).
     int32_t GetCount() const { return made_ - lost_; }
-    int32_t GetIdleCount() const { return idle_.IdleCount(); }
+    int32_t GetIdleCount() const;
     int32_t GetSpawnedCount() const { return spawned_; }
 
     /// Makes `n` more idle instances now (bounded by maxCount); returns how many were made.
@@ -74,10 +71,16 @@ private:
     friend class PooledObject;
     friend struct ObjectPoolLoading;
     bool Adopt(SceneObject& instance);
+    PooledObject* TakeIdle();
+    void GiveIdle(PooledObject& mark);
+    PooledObject* TakeWhenDry();
     static void CallSpawnHooks(PooledObject& mark, bool spawn);
+    static void TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn);
     static PooledObject* MarkOf(SceneObject& object);
 
-    SpawnPool<PooledObject> idle_;
+    // The idle instances' marks, the one given back last at the end. Plain pointers, not references: a mark
+    // destroyed while idle clears its entry, and the holes are skipped.
+    std::vector<PooledObject*> idle_;
     int32_t made_ = 0;
     int32_t lost_ = 0;  // made, then destroyed by someone else while out
     int32_t spawned_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 /// A free list of idle scene objects kept for reuse, reached through a component T on each object's root:
 /// taking and giving back allocate nothing once the list has held as many as it ever will. Objects destroyed
-/// while idle read as missing and are skipped. Used by ObjectPool and by the bullet-pattern engine.
+/// while idle read as missing and are skipped. Used by the bullet-pattern engine.
 
 #include <cstdint>
 #include <vector>

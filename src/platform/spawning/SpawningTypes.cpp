@@ -114,7 +114,7 @@ struct ObjectPoolLoading {
             pool.prefab.Validate(ctx);
             return;
         }
-        pool.idle_.Reserve(static_cast<size_t>(pool.maxCount));
+        pool.idle_.reserve(static_cast<size_t>(pool.maxCount));
         for (int32_t i = 0; i < pool.initialCount; ++i) {
             const size_t errors = ctx.ErrorCount();
             SceneObject* o = pool.prefab.InstantiateNow(nullptr, ctx);

@@ -1,0 +1,55 @@
+#pragma once
+/// The behaviours of one object's tree, kept by a caller that switches that object on and off often (an
+/// object pool's mark): SceneObject::SetActive with the plan walks no tree and reads no object below the
+/// root, only the behaviours it switches. Every plan is listed again on its next use once anything it read
+/// may have changed (Invalidate).
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Behaviour;
+class SceneObject;
+
+class ActivationPlan {
+public:
+    struct Entry {
+        Behaviour* behaviour;
+        /// Every object from the behaviour's own up to the root (the root not included) is active itself.
+        bool pathActive;
+    };
+
+    /// Makes every plan out of date. The scene layer calls it whenever an object gains or loses a component
+    /// or a child or is destroyed, an object that has a parent changes its own active flag (the flag of one
+    /// without is below no root, so in no plan), and when a scene starts or takes in objects.
+    static void Invalidate() { ++epoch_; }
+
+    /// Listed for `root` since the last Invalidate.
+    bool IsCurrentFor(const SceneObject& root) const { return root_ == &root && listedEpoch_ == epoch_; }
+    /// The live behaviours of `root`'s tree, depth first, with their path flags as of now.
+    const std::vector<Entry>& For(const SceneObject& root) {
+        if (!IsCurrentFor(root)) {
+            List(root);
+        }
+        return entries_;
+    }
+    /// As of the last For: the entries, the hooks (internal::HookBits) any of them overrides, and whether
+    /// the root's scene was running.
+    const std::vector<Entry>& GetEntries() const { return entries_; }
+    uint8_t GetHooks() const { return hooks_; }
+    bool IsSceneActive() const { return sceneActive_; }
+
+private:
+    void List(const SceneObject& root);
+    void ListBelow(const SceneObject& o, bool pathActive);
+
+    static inline uint64_t epoch_ = 1;
+    std::vector<Entry> entries_;
+    const SceneObject* root_ = nullptr;
+    uint64_t listedEpoch_ = 0;
+    uint8_t hooks_ = 0;
+    bool sceneActive_ = false;
+};
+
+} // namespace platform
