@@ -8,13 +8,9 @@ set -euo pipefail
 shmup=$1
 dir=$2
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # see window_keys.sh
-"$shmup" run "$dir/scene.json" --window --watch --out "$dir/out" --dump "$dir/dump.json" \
-    >"$dir/stdout" 2>"$dir/stderr" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --name "^shmup - " | head -n 1)
-xdotool windowfocus --sync "$wid"
+. "$(dirname "$0")/window_session.sh"
+window_start "$dir/stdout" "$dir/stderr" \
+    "$shmup" run "$dir/scene.json" --window --watch --out "$dir/out" --dump "$dir/dump.json"
 sleep 0.5
 xdotool key p
 sleep 0.3
@@ -37,12 +33,4 @@ sleep 0.5
 xdotool key p
 sleep 0.3
 xdotool key Escape
-if ! timeout 20 tail --pid="$pid" -f /dev/null; then
-    echo "the game did not close within 20 s" >&2
-    kill -9 "$pid" 2>/dev/null || true
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-trap - EXIT
-exit "$status"
+window_wait
