@@ -3,37 +3,17 @@
 // "allocations" the heap allocations per frame (every operator new of this program is counted): zero.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <vector>
 
+#include "../tests/support/CountingNew.h"
 #include "app/AllTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/spawning/ObjectPool.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-} // namespace
-
-// GCC, seeing both replacements inlined, takes the malloc inside operator new for a mismatch with free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -86,9 +66,9 @@ void BM_SpawnAndDespawnFromAWarmPool(benchmark::State& state) {
     frame();  // warm-up: every capacity reaches its size
     int64_t allocations = 0;
     for (auto _ : state) {
-        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        const int64_t before = testsupport::AllocationCount();
         frame();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += testsupport::AllocationCount() - before;
         benchmark::DoNotOptimize(out.data());
     }
     Report(state, allocations);
@@ -100,7 +80,7 @@ void BM_VectorPushAndPopBaseline(benchmark::State& state) {
     records.reserve(kSpawns);
     int64_t allocations = 0;
     for (auto _ : state) {
-        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        const int64_t before = testsupport::AllocationCount();
         for (int i = 0; i < kSpawns; ++i) {
             records.push_back({{static_cast<float>(i), 0, 0}, platform::Quaternion::Identity(), nullptr});
         }
@@ -109,7 +89,7 @@ void BM_VectorPushAndPopBaseline(benchmark::State& state) {
             records.pop_back();
             benchmark::ClobberMemory();
         }
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += testsupport::AllocationCount() - before;
     }
     Report(state, allocations);
 }

@@ -5,35 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <sstream>
 
+#include "../support/CountingNew.h"
 #include "../support/EngineFixture.h"
 #include "app/Runner.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/scene/Scene.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-} // namespace
-
-// Every heap allocation of this test program is counted.
-// GCC, seeing both replacements inlined, takes the malloc inside operator new for a mismatch with free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -212,7 +191,7 @@ TEST_F(ObjectPools, AWarmPoolSpawnsAndDespawnsWithoutAllocating) {
     out.reserve(200);
     // The first round settles capacities; the second must allocate nothing.
     for (int round = 0; round < 2; ++round) {
-        const int64_t before = g_allocations.load();
+        const int64_t before = testsupport::AllocationCount();
         for (int i = 0; i < 200; ++i) {
             out.push_back(pool.Spawn({static_cast<float>(i), 1, 0}));
         }
@@ -221,7 +200,7 @@ TEST_F(ObjectPools, AWarmPoolSpawnsAndDespawnsWithoutAllocating) {
         }
         out.clear();
         if (round == 1) {
-            EXPECT_EQ(g_allocations.load() - before, 0);
+            EXPECT_EQ(testsupport::AllocationCount() - before, 0);
         }
     }
     EXPECT_EQ(pool.GetCount(), 200);
