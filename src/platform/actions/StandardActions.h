@@ -1,6 +1,7 @@
 #pragma once
 /// The engine's standard state-machine actions, one group per subfolder, each with its own
-/// Register<Group>Actions function; RegisterStandardActions registers every group (docs/standard-actions.md).
+/// Register<Group>Actions function; RegisterStandardActions registers every group but spawning, whose
+/// actions app/AllTypes.cpp registers with the spawning types (docs/standard-actions.md).
 
 namespace platform {
 

@@ -49,7 +49,7 @@ Variable& Action::FindFloatVariable(StateMachine& machine, const std::string& va
         lookups_ = std::make_unique<Lookups>();
     }
     Lookups& f = *lookups_;
-    if (f.variable != nullptr && f.machine == &machine && f.name == variableName &&
+    if (f.variable != nullptr && f.machine.Get() == &machine && f.name == variableName &&
         (!f.global || f.machineVariables == machine.GetVariables().GetAll().size())) {
         return *f.variable;
     }

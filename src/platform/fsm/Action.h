@@ -116,7 +116,7 @@ private:
     struct Lookups {
         Variable detached;
         /// The last float variable found by name (see FindFloatVariable).
-        const StateMachine* machine = nullptr;
+        Ref<StateMachine> machine;  ///< checked: another machine may later live at a destroyed one's address
         std::string name;
         Variable* variable = nullptr;
         size_t machineVariables = 0;  ///< the machine's variable count when found in the global store

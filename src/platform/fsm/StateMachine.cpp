@@ -234,9 +234,13 @@ void StateMachine::Enter(State& state) {
 void StateMachine::UpdateHookLists() {
     // The late and fixed phases have work only for a state with actions that asked for them, or for a
     // transition or finish event still to take; otherwise the machine stays off their lists.
-    const bool unsettled = pending_ != nullptr || (active_ != nullptr && !finishedFired_ && active_->unfinished_ == 0);
+    const bool unsettled = Unsettled();
     SetHookWanted(internal::kLateUpdateHook, unsettled || (active_ != nullptr && !active_->lateActions_.empty()));
     SetHookWanted(internal::kFixedUpdateHook, unsettled || (active_ != nullptr && !active_->fixedActions_.empty()));
+}
+
+bool StateMachine::Unsettled() const {
+    return pending_ != nullptr || (active_ != nullptr && !finishedFired_ && active_->unfinished_ == 0);
 }
 
 void StateMachine::OnActionsFinishedOutsidePass() {
@@ -275,9 +279,8 @@ int64_t StateMachine::FrameCount() const {
 }
 
 void StateMachine::RunPhase(Phase phase) {
-    if (phase != Phase::Regular && !pending_ && active_ != nullptr &&
-        (phase == Phase::Late ? active_->lateActions_ : active_->fixedActions_).empty() &&
-        (finishedFired_ || active_->unfinished_ > 0)) {
+    if (phase != Phase::Regular && active_ != nullptr &&
+        (phase == Phase::Late ? active_->lateActions_ : active_->fixedActions_).empty() && !Unsettled()) {
         UpdateHookLists();  // no action of the state asked for this phase, and nothing to take or fire
         return;
     }

@@ -99,6 +99,8 @@ private:
     void ProcessPending();
     /// Keeps the machine on the late and fixed phase lists only while its state has work there.
     void UpdateHookLists();
+    /// A transition or the finish event is still to be taken.
+    bool Unsettled() const;
     /// The last unfinished action of the active state finished from outside the machine's own hooks.
     void OnActionsFinishedOutsidePass();
     int64_t FrameCount() const;

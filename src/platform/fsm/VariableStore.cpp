@@ -1,7 +1,6 @@
 #include "platform/fsm/VariableStore.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/base/Assert.h"
 
 namespace platform {
 
@@ -27,11 +26,8 @@ Variable& VariableStore::Add(const std::string& name, VariableKind kind) {
 
 void VariableStore::Adopt(VariableStore&& other) {
     for (auto& v : other.ordered_) {
-        if (Find(v->GetName())) {
-            // A programmer mistake: a binding to the adopted variable would be left pointing at a dead one.
-            std::fprintf(stderr, "variable \"%s\" is adopted into a store that has it\n", v->GetName().c_str());
-            std::abort();
-        }
+        // A programmer mistake: a binding to the adopted variable would be left pointing at a dead one.
+        SHMUP_CHECK(!Find(v->GetName()), "a variable is adopted into a store that has it");
         byName_[v->GetName()] = v.get();
         ordered_.push_back(std::move(v));
     }

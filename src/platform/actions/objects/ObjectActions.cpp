@@ -239,9 +239,11 @@ void FindObject::Do() {
     const std::string name = objectName.GetValue();
     const std::string tag = withTag.GetValue();
     SceneObject* result = nullptr;
+    const bool byPath = name.find('/') != std::string::npos;  // a path is only worth building for a path
     if (!name.empty() || !tag.empty()) {
         for (SceneObject* o : GetEngine().GetScene().GetObjects()) {
-            if ((name.empty() || o->GetName() == name || o->GetPath() == name) && (tag.empty() || o->CompareTag(tag))) {
+            if ((name.empty() || o->GetName() == name || (byPath && o->GetPath() == name)) &&
+                (tag.empty() || o->CompareTag(tag))) {
                 result = o;
                 break;
             }

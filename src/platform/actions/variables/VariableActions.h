@@ -292,7 +292,7 @@ public:
     void Reset() override;
 
     /// `format` with the placeholders filled; returns "" or what is wrong (the text is then left as far as
-    /// it could be filled, the bad placeholder as written).
+    /// it could be filled, up to the bad placeholder).
     static std::string Apply(const std::string& format, const std::vector<const Variable*>& values,
                              std::string& out);
     /// What is wrong with the placeholders of `format`, or "" (variable numbers are not checked).
