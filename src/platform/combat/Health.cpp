@@ -14,14 +14,13 @@
 
 namespace platform {
 
-bool Health::IsInvulnerable() const { return hit_ && GetEngine().GetTime().GetTime() < invulnerableUntil_; }
+bool Health::IsInvulnerable() const { return GetEngine().GetTime().GetTime() < invulnerableUntil_; }
 
 bool Health::TakeDamage(int32_t damage) {
     if (damage <= 0 || IsDead() || IsInvulnerable()) {
         return false;
     }
     hitPoints = std::max(0, hitPoints - damage);
-    hit_ = true;
     const float seconds = std::isfinite(invulnerableSeconds) ? std::max(0.0f, invulnerableSeconds) : 0.0f;
     invulnerableUntil_ = GetEngine().GetTime().GetTime() + seconds;
     const bool died = IsDead();
@@ -53,7 +52,7 @@ void Health::Tell(const std::string& event, int32_t damage) {
     const auto& list = self.GetComponentList();
     std::vector<Behaviour*> told;
     for (const auto& c : list) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this) {
+        if (auto* b = c->AsBehaviour(); b && b != this) {
             told.push_back(b);
         }
     }

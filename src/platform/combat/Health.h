@@ -42,8 +42,7 @@ private:
     void Tell(const std::string& event, int32_t damage);
     void PlayClip(const std::shared_ptr<SoundClip>& clip);
 
-    bool hit_ = false;           // a hit has counted (invulnerableUntil_ is set)
-    float invulnerableUntil_ = 0.0f;  // game time
+    float invulnerableUntil_ = 0.0f;  // game time (never negative, so 0 is no hit yet)
 };
 
 } // namespace platform

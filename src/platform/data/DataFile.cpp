@@ -9,7 +9,6 @@ namespace platform {
 
 namespace {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 /// Builds the document like the library's own parser and checks, on the way, what that parser accepts or

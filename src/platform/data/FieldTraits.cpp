@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "platform/data/DataFile.h"
-
 namespace platform {
 
 json JsonFloat(float v) {

@@ -40,9 +40,9 @@ public:
     void Error(const std::string& pointer, std::string message);
     /// Something odd that still loads (reported by `check`, which then exits 0).
     void Warning(const std::string& pointer, std::string message);
-    /// Errors and warnings, in file order.
     /// A problem in another file the scene reads (a sprite sheet), with a pointer into that file.
     void ErrorIn(const std::string& file, const std::string& pointer, std::string message);
+    /// Errors and warnings, in file order.
     const std::vector<Diagnostic>& GetDiagnostics() const { return diagnostics_; }
     size_t ErrorCount() const { return errorCount_; }
     bool HasErrors() const { return errorCount_ != 0; }

@@ -65,7 +65,7 @@ void OverrideFields(const json& fields, const TypeInfo& info, Component& compone
     for (const auto& [key, value] : fields.items()) {
         const std::string kp = LoadContext::Child(p, key);
         if (key == "enabled") {
-            auto* b = dynamic_cast<Behaviour*>(&component);
+            auto* b = component.AsBehaviour();
             bool enabled = b && b->IsEnabled();
             if (!b) {
                 ctx.Error(kp, info.name + " has no enabled flag");
@@ -201,9 +201,8 @@ SceneObject* InstantiatePrefab(const Prefab& prefab, SceneObject* parent, LoadCo
     return o;
 }
 
-SceneObject* LoadPrefabUse(const json& use, SceneObject* parent, Scene& scene, LoadContext& ctx, const std::string& p,
+SceneObject* LoadPrefabUse(const json& use, SceneObject* parent, LoadContext& ctx, const std::string& p,
                            int32_t depth) {
-    (void)scene;
     const std::string pp = LoadContext::Child(p, "prefab");
     const json& path = use["prefab"];
     if (!path.is_string()) {

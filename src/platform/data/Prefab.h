@@ -43,8 +43,8 @@ struct PrefabLibrary {
 };
 
 /// Reads a prefab use (an entry of "objects" or "children" with a "prefab" key).
-SceneObject* LoadPrefabUse(const json& use, SceneObject* parent, Scene& scene, LoadContext& ctx,
-                           const std::string& pointer, int32_t depth);
+SceneObject* LoadPrefabUse(const json& use, SceneObject* parent, LoadContext& ctx, const std::string& pointer,
+                           int32_t depth);
 
 /// Reads one instance of `prefab` below `parent` into ctx's scene, left inactive (its hooks run once it is
 /// activated). Messages inside it name the prefab's file and end with "(used at USED_AT)". Returns nullptr

@@ -97,7 +97,7 @@ SceneObject* SceneLoader::LoadObject(const json& j, SceneObject* parent, Scene& 
         return nullptr;
     }
     if (j.contains("prefab")) {
-        return LoadPrefabUse(j, parent, scene, ctx, p, depth);
+        return LoadPrefabUse(j, parent, ctx, p, depth);
     }
     std::string name;
     if (!j.contains("name") || !j["name"].is_string()) {

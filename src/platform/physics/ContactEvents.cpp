@@ -166,7 +166,7 @@ void ContactEvents::Notify(Collider2D& self, Collider2D* other, Vector2 point, V
         const auto& list = o->GetComponentList();
         const size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(list[i].get());
+            auto* behaviour = list[i]->AsBehaviour();
             if (!behaviour || behaviour->IsDestroyed() || !behaviour->IsActiveAndEnabled()) {
                 continue;
             }

@@ -251,11 +251,14 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
     return Status::Ok();
 }
 
+std::span<const InputScript::Command> InputScript::CommandsOf(int64_t frame) const {
+    // Sorted by frame: a long replay costs each frame its own commands, not the whole script.
+    const auto [first, last] = std::equal_range(commands_.begin(), commands_.end(), frame, FrameOrder{});
+    return {first, last};
+}
+
 void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
-    for (const Command& c : commands_) {
-        if (c.frame != frame) {
-            continue;
-        }
+    for (const Command& c : CommandsOf(frame)) {
         InputMap& map = engine.GetInputMap();
         if (c.kind == Kind::Key || c.kind == Kind::KeyDown) {
             engine.GetInput().PressKey(c.argument);
@@ -306,8 +309,8 @@ void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
 }
 
 void InputScript::AfterFrame(Engine& engine, int64_t frame) {
-    for (const Command& c : commands_) {
-        if (c.frame == frame && c.kind == Kind::Key) {
+    for (const Command& c : CommandsOf(frame)) {
+        if (c.kind == Kind::Key) {
             engine.GetInput().ReleaseKey(c.argument);
         }
     }

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,13 @@ public:
     const std::vector<Command>& GetCommands() const { return commands_; }
 
 private:
+    struct FrameOrder {
+        bool operator()(const Command& c, int64_t frame) const { return c.frame < frame; }
+        bool operator()(int64_t frame, const Command& c) const { return frame < c.frame; }
+    };
+    /// The commands of `frame`, in file order.
+    std::span<const Command> CommandsOf(int64_t frame) const;
+
     std::vector<Command> commands_;  ///< sorted by frame, file order within a frame
     std::string file_;
     CallHandler callHandler_;

@@ -46,7 +46,7 @@ void Scene::Register(Component& c, std::type_index type) {
     c.registry_ = &registry;
     c.registrySlot_ = static_cast<uint32_t>(registry.items.size());
     registry.items.push_back(&c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.AsBehaviour()) {
         b->executionOrder_ = executionOrders_->Get(type);
         b->sceneOrder_ = nextSceneOrder_++;
         lists_[internal::kAllList].Add(*b);
@@ -103,7 +103,7 @@ void Scene::Unregister(Component& c) {
             registry->holes = 0;
         }
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.AsBehaviour()) {
         // A phase walking a list by index meets a hole and skips it, as it would skip the destroyed entry.
         RemoveFromLists(*b);
     }
@@ -113,7 +113,7 @@ void Scene::DestroyComponent(Component& c) {
     if (c.IsDestroyed()) {
         return;
     }
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.AsBehaviour();
     c.MarkDestroyed();
     SceneObject::StructureChanged();
     if (c.owner_->pinned_ == &c) {
@@ -132,7 +132,7 @@ void Scene::DestroyRecursive(SceneObject& o) {
     }
     // Behaviours see their object still alive in OnDisable, then everything goes missing together.
     for (size_t i = 0; i < o.components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get()); b && !b->IsDestroyed()) {
+        if (auto* b = o.components_[i]->AsBehaviour(); b && !b->IsDestroyed()) {
             b->enabled_ = false;
             b->RefreshActiveState();
         }

@@ -100,7 +100,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::type_index t
     StructureChanged();
     scene_->Register(c, type);
     c.Awake();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.behaviour_) {
         b->RefreshActiveState();
     }
 }

@@ -63,8 +63,6 @@ public:
             b.active_ = rootOn && e.pathActive && b.enabled_ && !b.IsDestroyed();
         }
     }
-    /// Changes whenever any object anywhere gains or loses a component or a child, or is destroyed.
-    static uint64_t GetStructureStamp() { return structureStamp_; }
 
     /// A component that a higher layer pins on the object to find it again without a search, under a key
     /// of its own (the address of something only it has): an object pool pins its mark on each instance's
@@ -144,16 +142,13 @@ private:
     void Attach(std::unique_ptr<Component> component, std::type_index type);
     void RefreshBehavioursRecursive();
     void SetActiveInTurn(bool active, ActivationPlan& plan);
-    static void StructureChanged() {
-        ++structureStamp_;
-        ActivationPlan::Invalidate();
-    }
+    /// An object gained or lost a component or a child, or was destroyed.
+    static void StructureChanged() { ActivationPlan::Invalidate(); }
     void ActiveFlagChanged() const {
         if (parent_) {
             ActivationPlan::Invalidate();
         }
     }
-    static inline uint64_t structureStamp_ = 1;
 
     template <class T>
     static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {

@@ -43,13 +43,12 @@ int32_t ObjectPool::GetIdleCount() const {
     return static_cast<int32_t>(idle_.size() - static_cast<size_t>(std::count(idle_.begin(), idle_.end(), nullptr)));
 }
 
-bool ObjectPool::Adopt(SceneObject& instance) {
+void ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
     instance.Pin(&kMarkKey, mark);  // found by Despawn without a search
     GiveIdle(*mark);
     ++made_;
-    return true;
 }
 
 int32_t ObjectPool::Grow(int32_t n) {

@@ -70,7 +70,7 @@ public:
 private:
     friend class PooledObject;
     friend struct ObjectPoolLoading;
-    bool Adopt(SceneObject& instance);
+    void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
     void GiveIdle(PooledObject& mark);
     PooledObject* TakeWhenDry();

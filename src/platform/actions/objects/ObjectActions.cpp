@@ -272,7 +272,7 @@ void EnableBehaviour::DoOn(SceneObject& object) {
         if (c->IsDestroyed() || !behaviour.info->asType(*c)) {
             continue;
         }
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->AsBehaviour();
         if (!b) {
             break;
         }
