@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
-#include <regex>
 
 #include "app/Console.h"
 #include "app/Runner.h"

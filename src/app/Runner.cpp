@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -212,14 +211,8 @@ game::Fotaro* FindFotaro(Engine& engine) {
     if (game::Fotaro* live = game::Fotaro::fotaro.Get()) {
         return live;
     }
-    for (platform::SceneObject* o : engine.GetScene().GetObjects()) {
-        for (const auto& c : o->GetComponentList()) {
-            if (auto* f = dynamic_cast<game::Fotaro*>(c.get()); f && !f->IsDestroyed()) {
-                return f;
-            }
-        }
-    }
-    return nullptr;
+    const std::vector<game::Fotaro*> all = engine.GetScene().FindAll<game::Fotaro>();  // nothing derives from it
+    return all.empty() ? nullptr : all.front();
 }
 
 } // namespace
@@ -237,10 +230,7 @@ platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string
     if (seconds > kLast) {
         return bad();
     }
-    const auto t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return platform::LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return platform::Clock::FromUnixTime(seconds);
 }
 
 platform::Result<std::pair<int, int>> ParseFrameRange(const std::string& text) {

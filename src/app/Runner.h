@@ -56,7 +56,6 @@ struct ListTypesOptions {
 };
 /// Every registered type with its fields: type, default (read from a fresh instance), unit, section and help.
 int ListTypes(const ListTypesOptions& options, std::ostream& out, std::ostream& err);
-int ListTypes(std::ostream& out);
 /// Reads SOURCE_DATE_EPOCH (whole seconds since 1970-01-01 00:00:00 UTC, at most the end of year 9999): the
 /// moment a run's clock is pinned to, as UTC date and time, so that date-stamped names and texts repeat.
 platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string& text);

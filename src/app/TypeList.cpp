@@ -87,8 +87,6 @@ void PrintType(const platform::TypeInfo& t, const json& defaults, std::ostream& 
 
 } // namespace
 
-int ListTypes(std::ostream& out) { return ListTypes(ListTypesOptions{}, out, out); }
-
 int ListTypes(const ListTypesOptions& o, std::ostream& out, std::ostream& err) {
     platform::Registry registry;
     RegisterAllTypes(registry);

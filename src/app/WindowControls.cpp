@@ -122,10 +122,7 @@ void WindowControls::Reload(const std::string& why) {
     if (recorder_ && ranFrames_ > 0) {
         recorder_->Load(ranFrames_, scene_);
     }
-    engine_.SetScene(std::move(r.scene));
-    if (options_.display) {
-        engine_.GetDisplay().SetSize(options_.display->first, options_.display->second);
-    }
+    engine_.SetScene(std::move(r.scene));  // a --display size is fixed and holds over the reload
     Watch(scene_, r.files);
     err_ << "reloaded " << scene_ << " (" << why << ") after frame " << ranFrames_ << "\n";
 }
