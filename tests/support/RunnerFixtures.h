@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,10 +37,24 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 /// Settings of a run go to `path` while this lives, never to the user's folder.
 class SettingsDir {
 public:
-    explicit SettingsDir(const std::string& path) { setenv("SHMUP_SETTINGS_DIR", path.c_str(), 1); }
-    ~SettingsDir() { unsetenv("SHMUP_SETTINGS_DIR"); }
+    explicit SettingsDir(const std::string& path) {
+        if (const char* before = std::getenv("SHMUP_SETTINGS_DIR")) {
+            previous_ = before;
+        }
+        setenv("SHMUP_SETTINGS_DIR", path.c_str(), 1);
+    }
+    ~SettingsDir() {
+        if (previous_) {
+            setenv("SHMUP_SETTINGS_DIR", previous_->c_str(), 1);
+        } else {
+            unsetenv("SHMUP_SETTINGS_DIR");
+        }
+    }
     SettingsDir(const SettingsDir&) = delete;
     SettingsDir& operator=(const SettingsDir&) = delete;
+
+private:
+    std::optional<std::string> previous_;
 };
 
 struct CommandResult {
