@@ -3,7 +3,7 @@
 #   run   what building and running the game needs (scripts/demo.sh)
 #   test  that and what the tests and benchmarks need (scripts/test.sh): the test frameworks, the
 #         reference bullet library, Node with npm (the scene-schema check), Xvfb and xdotool (the window test)
-#   With --fuzz after the set, also clang and libFuzzer for the fuzz preset (scripts/fuzz.sh).
+#   With --fuzz after the set, also clang, libFuzzer and Python for the fuzz preset (scripts/fuzz.sh).
 set -euo pipefail
 
 set_name="${1:-test}"
@@ -23,7 +23,7 @@ case "$set_name" in
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 if [ "${2:-}" = "--fuzz" ]; then
-  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+  packages+=(clang-14 libclang-rt-14-dev llvm-14 python3)  # python3 makes the seed corpora
 fi
 
 missing=()
