@@ -5,6 +5,7 @@
 #include "platform/data/Registry.h"
 #include "platform/fsm/RegisterAction.h"
 #include "platform/math/MathUtil.h"
+#include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/actions/variables/VariableActions.h"
+#include "platform/actions/RepeatingAction.h"
 #include "platform/data/EnumInfo.h"
 
 namespace platform {
 
+class Registry;
 struct TypeInfo;
 
 /// Coordinates of a transform action: the world's, or the parent's (local).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/actions/RepeatingAction.h"
 #include "platform/actions/variables/KindParameters.h"
 #include "platform/fsm/Action.h"
 #include "platform/runtime/Engine.h"
@@ -15,23 +16,6 @@ namespace platform {
 class Registry;
 
 namespace stdactions {
-
-/// Base of the once-or-every-frame actions: Do at entry, then finish unless `everyFrame`.
-class RepeatingAction : public Action {
-public:
-    bool everyFrame = false;
-
-    void OnEnter() override {
-        Do();
-        if (!everyFrame && !IsFinished()) {
-            Finish();
-        }
-    }
-    void OnUpdate() override { Do(); }
-
-protected:
-    virtual void Do() = 0;
-};
 
 template <VariableKind K>
 class SetVariable : public RepeatingAction {
