@@ -26,7 +26,7 @@ std::string Files::Resolve(const std::string& relative) const {
     return (fs::path(root_) / p).string();
 }
 
-Status Files::WalkFolders(const std::string& relative, bool create) const {
+Status Files::WalkFolders(const std::string& relative, bool create, bool* linked) const {
     const fs::path rel(relative);
     fs::path at;
     if (!rel.is_absolute() && !root_.empty() && root_ != ".") {
@@ -49,6 +49,9 @@ Status Files::WalkFolders(const std::string& relative, bool create) const {
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode)) {
+                if (linked) {
+                    *linked = true;
+                }
                 return Status::Error(
                     path + ": a symbolic link stands where the folder should be; files are not written through links");
             }
@@ -101,8 +104,8 @@ Status Files::WriteText(const std::string& relative, const std::string& text) co
     const std::string path = Resolve(relative);
     const fs::path folder = fs::path(relative).parent_path();
     if (!folder.empty()) {
-        if (Status s = WalkFolders(folder.string(), false);
-            s.GetMessage().find(": a symbolic link") != std::string::npos) {
+        bool linked = false;
+        if (Status s = WalkFolders(folder.string(), false, &linked); linked) {
             return Status::Error(path + ": " + s.GetMessage());
         }
     }

@@ -44,8 +44,9 @@ public:
     int GetWrittenCount() const { return *written_; }
 
 private:
-    /// Walks the folders of `relative` below the root; with `create`, makes the missing ones.
-    Status WalkFolders(const std::string& relative, bool create) const;
+    /// Walks the folders of `relative` below the root; with `create`, makes the missing ones. `linked`, when
+    /// given, tells whether the walk stopped at a symbolic link.
+    Status WalkFolders(const std::string& relative, bool create, bool* linked = nullptr) const;
 
     std::string root_;
     std::shared_ptr<int> written_ = std::make_shared<int>(0);  ///< shared: callers keep copies
