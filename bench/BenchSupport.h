@@ -1,8 +1,10 @@
 #pragma once
-// What the benchmark programs share: a shipped scene loaded headless, and the counters they report.
+// What the benchmark programs share: a shipped scene loaded headless, the counters they report, and blocks
+// timed by hand where one iteration measures two sides in turn.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,6 +47,16 @@ inline benchmark::Counter TimePerItem(const benchmark::State& state, int64_t ite
 /// A counter of iterations per second (frames per second where an iteration is a frame).
 inline benchmark::Counter IterationRate(const benchmark::State& state) {
     return benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+/// Wall-clock seconds of `count` calls of `step`.
+template <class Step>
+double TimeBlock(int count, Step&& step) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        step();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace benchsupport

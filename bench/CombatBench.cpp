@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2DWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -150,15 +150,6 @@ struct BareSide : b2ContactListener {
     }
 };
 
-template <class Side>
-double TimeBlock(Side& side) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBlockSteps; ++i) {
-        side.Step();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_BulletsAgainstPlayerSensor(benchmark::State& state) {
     double engineSeconds = 0;
     double bareSeconds = 0;
@@ -177,8 +168,8 @@ void BM_BulletsAgainstPlayerSensor(benchmark::State& state) {
         bare.enters = 0;
         double e = 0;
         for (int b = 0; b < kBlocks; ++b) {
-            e += TimeBlock(engine);
-            bareSeconds += TimeBlock(bare);
+            e += benchsupport::TimeBlock(kBlockSteps, [&] { engine.Step(); });
+            bareSeconds += benchsupport::TimeBlock(kBlockSteps, [&] { bare.Step(); });
         }
         engineSeconds += e;
         steps += static_cast<int64_t>(kBlocks) * kBlockSteps;

@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -94,12 +93,10 @@ struct LevelSide {
     }
 
     double TimeBlock() {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlockFrames; ++i) {
-            engine.RunFrame();  // fire stays held: the script has nothing more to do
-        }
+        // fire stays held: the script has nothing more to do
+        const double seconds = benchsupport::TimeBlock(kBlockFrames, [this] { engine.RunFrame(); });
         frame += kBlockFrames;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return seconds;
     }
 };
 

@@ -15,12 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
@@ -151,15 +151,6 @@ struct LibrarySide {
     }
 };
 
-template <class Side>
-double TimeSteps(Side& side, int steps) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) {
-        side.Step();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void Physics2DStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool pile = state.range(1) == 1;
@@ -179,8 +170,8 @@ void Physics2DStep(benchmark::State& state) {
         double e = 0;
         double l = 0;
         for (int done = 0; done < measuredSteps; done += kBlockSteps) {
-            e += TimeSteps(*engine, kBlockSteps);
-            l += TimeSteps(*library, kBlockSteps);
+            e += benchsupport::TimeBlock(kBlockSteps, [&] { engine->Step(); });
+            l += benchsupport::TimeBlock(kBlockSteps, [&] { library->Step(); });
         }
         engineSeconds += e;
         librarySeconds += l;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "pixelperfect/PixelPerfectCamera.h"
 #include "pixelperfect/PixelPerfectSprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -55,9 +56,7 @@ void BM_PixelPerfectSpriteLatePhase(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kSprites);
-    state.counters["ns_per_sprite"] =
-        benchmark::Counter(static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] = benchsupport::TimePerItem(state, kSprites);
 }
 BENCHMARK(BM_PixelPerfectSpriteLatePhase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -95,9 +94,7 @@ void BM_PlainArrayBaseline(benchmark::State& state) {
         benchmark::DoNotOptimize(sz.data());
     }
     state.SetItemsProcessed(state.iterations() * kSprites);
-    state.counters["ns_per_sprite"] =
-        benchmark::Counter(static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] = benchsupport::TimePerItem(state, kSprites);
 }
 BENCHMARK(BM_PlainArrayBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

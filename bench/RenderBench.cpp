@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -93,7 +94,7 @@ World& WorldAt(int32_t zoom) {
 
 void Report(benchmark::State& state, const World& w) {
     state.counters["pixels"] = static_cast<double>(kArtWidth * w.zoom) * static_cast<double>(kArtHeight * w.zoom);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchsupport::IterationRate(state);
 }
 
 /// arg 0: zoom (1 or 12); arg 1: 1 for the rectangle path, 0 for triangles only.

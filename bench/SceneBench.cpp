@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include <memory>
 #include <vector>
 
@@ -48,8 +49,7 @@ struct World {
 };
 
 void PerObject(benchmark::State& state, int objects) {
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchsupport::TimePerItem(state, objects);
 }
 
 void BM_StillFrame(benchmark::State& state) {
@@ -81,8 +81,7 @@ BENCHMARK(BM_BaselineStillFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(bench
 constexpr int kChurn = 100;
 
 void PerPair(benchmark::State& state) {
-    state.counters["ns_per_pair"] = benchmark::Counter(
-        static_cast<double>(kChurn), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pair"] = benchsupport::TimePerItem(state, kChurn);
 }
 
 // Each frame: 100 objects created (with the components of the scenery) and the 100 of the frame before

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../tests/support/CountingNew.h"
+#include "BenchSupport.h"
 #include "app/AllTypes.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
@@ -26,8 +27,7 @@ struct SpawnRecord {
 };
 
 void Report(benchmark::State& state, int64_t allocations) {
-    state.counters["per_pair"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSpawns,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_pair"] = benchsupport::TimePerItem(state, kSpawns);
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }

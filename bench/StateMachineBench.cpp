@@ -4,6 +4,7 @@
 // Counter "per_machine_frame" is the time per machine and frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "actions/misc/AddFsmFloat.h"
 #include "platform/actions/flow/FlowActions.h"
 #include "platform/actions/variables/VariableActions.h"
@@ -21,9 +22,7 @@ public:
 };
 
 void Report(benchmark::State& state, int machines = kMachines) {
-    state.counters["per_machine_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * machines,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_machine_frame"] = benchsupport::TimePerItem(state, machines);
 }
 
 void BM_MachinesRunningAnActionPerFrame(benchmark::State& state) {

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 
@@ -31,11 +31,8 @@ uint64_t HashTree(const fs::path& folder, size_t& count) {
         h = (h ^ 0xff) * 1099511628211ull;  // ends each part, so that moved bytes change the hash
     };
     for (const auto& [name, path] : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
         add(name);
-        add(s.str());
+        add(testsupport::ReadBytes(path));
     }
     count = files.size();
     return h;

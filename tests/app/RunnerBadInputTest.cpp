@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 #include "platform/render/PngFile.h"
@@ -206,10 +207,8 @@ TEST(RunnerBadInput, DumpsReplaceBytesThatAreNotUtf8) {
     dir.Write("caf\xC3\xBF.txt", "caf\xFF\n");  // the name as the scene spells it; the text is not UTF-8
     std::ostringstream out, err;
     ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
-    std::ifstream in(o.dumpFile);
-    std::stringstream dump;
-    dump << in.rdbuf();
+    const std::string dump = testsupport::ReadBytes(o.dumpFile);
     const std::string replaced = "\xEF\xBF\xBD";  // U+FFFD
-    EXPECT_NE(dump.str().find("\"scene\": \"sc" + replaced + "\""), std::string::npos) << dump.str().substr(0, 200);
-    EXPECT_NE(dump.str().find("\"text\": \"caf" + replaced + "\\n\""), std::string::npos);
+    EXPECT_NE(dump.find("\"scene\": \"sc" + replaced + "\""), std::string::npos) << dump.substr(0, 200);
+    EXPECT_NE(dump.find("\"text\": \"caf" + replaced + "\\n\""), std::string::npos);
 }

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 
 namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+
+namespace {
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+} // namespace
 
 // A real window under a virtual X server, driven by real key presses: "9" starts a recording, "0" takes a
 // screenshot, "9" stops, Escape closes the window.
 TEST(Window, KeysRecordAndTakeAScreenshotUnderXvfb) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+    if (!HaveXvfb()) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed; see docs/capture.md for the manual check";
     }
     testsupport::TempDir dir;
@@ -29,10 +38,8 @@ TEST(Window, KeysRecordAndTakeAScreenshotUnderXvfb) {
                                 "/tests/app/window_keys.sh' '" SHMUP_BINARY_DIR "/shmup' '" +
                                 scene + "' '" + out + "'";
     const int status = std::system(command.c_str());
-    std::ifstream errFile(out + ".stderr");
-    std::stringstream errText;
-    errText << errFile.rdbuf();
-    ASSERT_EQ(status, 0) << errText.str();
+    const std::string errText = ReadBytes(out + ".stderr");
+    ASSERT_EQ(status, 0) << errText;
 
     int recordings = 0;
     int frames = 0;
@@ -44,26 +51,15 @@ TEST(Window, KeysRecordAndTakeAScreenshotUnderXvfb) {
             }
         }
     }
-    EXPECT_EQ(recordings, 1) << errText.str();
+    EXPECT_EQ(recordings, 1) << errText;
     EXPECT_GT(frames, 0);
-    ASSERT_TRUE(fs::is_directory(out + "/FotaroScreenshots")) << errText.str();
+    ASSERT_TRUE(fs::is_directory(out + "/FotaroScreenshots")) << errText;
     EXPECT_EQ(std::distance(fs::directory_iterator(out + "/FotaroScreenshots"), {}), 1);
-    EXPECT_NE(errText.str().find("Recording finished - "), std::string::npos);
+    EXPECT_NE(errText.find("Recording finished - "), std::string::npos);
     EXPECT_TRUE(fs::exists(out + "/final.png"));
 }
 
 namespace {
-
-bool HaveXvfb() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 constexpr const char* kSmallScene = R"({"display": {"width": 64, "height": 48}, "objects": [
   {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
@@ -91,7 +87,7 @@ TEST(Window, PauseStepReloadAndFullscreenUnderXvfb) {
                                 "/tests/app/window_controls.sh' '" SHMUP_BINARY_DIR "/shmup' '" +
                                 dir.Path().string() + "'";
     const int status = std::system(command.c_str());
-    const std::string err = ReadText(dir / "stderr");
+    const std::string err = ReadBytes(dir / "stderr");
     ASSERT_EQ(status, 0) << err;
 
     std::smatch m;
@@ -111,7 +107,7 @@ TEST(Window, PauseStepReloadAndFullscreenUnderXvfb) {
         "fullscreen on\n(.*\n)?window resized, 800x600, the 64x48 frame at 12x\n"
         "(.*\n)*fullscreen off\n(.*\n)*resumed after frame " + n2 + "\n";
     EXPECT_TRUE(std::regex_search(err, std::regex(expected))) << err;
-    const std::string dump = ReadText(dir / "dump.json");
+    const std::string dump = ReadBytes(dir / "dump.json");
     EXPECT_NE(dump.find("\"Second\""), std::string::npos);
     EXPECT_EQ(dump.find("\"First\""), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "out/final.png"));
@@ -127,10 +123,10 @@ TEST(Window, ScaleOpensTheWindowAtThatFactor) {
                                 "xvfb-run -a -s '-screen 0 800x600x24' '" SHMUP_BINARY_DIR "/shmup' run '" +
                                 scene + "' --window --scale 3 --frames 3 --out '" + (dir / "out") + "' 2>'" +
                                 (dir / "stderr") + "' >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "stderr");
-    EXPECT_NE(ReadText(dir / "stderr").find("window: \"x11\" video driver, 192x144, the 64x48 frame at 3x\n"),
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(dir / "stderr");
+    EXPECT_NE(ReadBytes(dir / "stderr").find("window: \"x11\" video driver, 192x144, the 64x48 frame at 3x\n"),
               std::string::npos)
-        << ReadText(dir / "stderr");
+        << ReadBytes(dir / "stderr");
 }
 
 // The tests run with SDL's dummy video driver: a window there would show nothing, so the run is refused

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 #include "platform/bullets/BulletPatternManager.h"
@@ -115,10 +115,8 @@ TEST(BulletTriggerEvents, PatternTriggersBecomeMachineEventsOnTheirObject) {
     options.dumpFile = dir / "dump.json";
     std::ostringstream out, err;
     ASSERT_EQ(app::RunScene(options, out, err), 0) << err.str();
-    std::ifstream in(dir / "dump.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("\"Three\""), std::string::npos) << text.str();
+    const std::string text = testsupport::ReadBytes(dir / "dump.json");
+    EXPECT_NE(text.find("\"Three\""), std::string::npos) << text;
 }
 
 TEST(BulletColliders, CheckRefusesAnUnknownBulletLayer) {

@@ -4,9 +4,10 @@
 
 #include "app/AllTypes.h"
 #include "platform/bullets/BulletPatternManager.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/runtime/Engine.h"
+
+#include "../support/SceneText.h"
 
 using namespace platform;
 
@@ -38,7 +39,7 @@ TEST(Health, DamageInvulnerabilityAndDeathReachBehavioursAndMachines) {
                  R"(, 0, 0], "components": [{"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true, "layer": ")" +
                  (i == 1 ? "playerShot" : "enemyShot") + R"("}]})";
     }
-    auto r = SceneLoader::LoadText(engine, registry, R"({"physics2d": {"gravity": [0, 0],
+    ASSERT_TRUE(testsupport::LoadSceneText(engine, registry, R"({"physics2d": {"gravity": [0, 0],
         "layers": ["player", "playerShot", "enemyShot"], "collide": {"player": ["enemyShot", "playerShot"]}},
       "objects": [{"name": "Ship", "components": [
         {"type": "Rigidbody2D", "isKinematic": true},
@@ -47,10 +48,7 @@ TEST(Health, DamageInvulnerabilityAndDeathReachBehavioursAndMachines) {
         {"type": "StateMachine", "name": "Ship", "events": ["damaged", "died"], "states": [
            {"name": "Alive", "transitions": {"damaged": "Hurt", "died": "Dead"}},
            {"name": "Hurt", "transitions": {"damaged": "Hurt", "died": "Dead"}}, {"name": "Dead"}]}]})" +
-                                       shots + "]}",
-                                   "scene.json", ".");
-    ASSERT_TRUE(r.scene);
-    engine.SetScene(std::move(r.scene));
+                                                           shots + "]}"));
     Scene& scene = engine.GetScene();
     std::vector<std::string> trace;
     int frame = 0;
@@ -89,14 +87,11 @@ TEST(Health, PatternBulletsThatHitAreReleased) {
     app::RegisterAllTypes(registry);
     Engine engine;
     engine.GetTime().SetFrameDelta(1.0f / 60.0f);
-    auto r = SceneLoader::LoadText(engine, registry, R"({"physics2d": {"gravity": [0, 0],
+    ASSERT_TRUE(testsupport::LoadSceneText(engine, registry, R"({"physics2d": {"gravity": [0, 0],
         "layers": ["player", "enemyShot"], "collide": {"player": ["enemyShot"]}}, "time": {"fixedStep": 0.0166667},
       "objects": [{"name": "Ship", "components": [
         {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true, "layer": "player"},
-        {"type": "Health", "hitPoints": 5, "invulnerableSeconds": 10, "damageLayers": ["enemyShot"]}]}]})",
-                                   "scene.json", ".");
-    ASSERT_TRUE(r.scene);
-    engine.SetScene(std::move(r.scene));
+        {"type": "Health", "hitPoints": 5, "invulnerableSeconds": 10, "damageLayers": ["enemyShot"]}]}]})"));
     SceneObject* boss = engine.GetScene().CreateObject("Boss");
     boss->GetTransform().SetPosition({0, 2, 0});
     auto* manager = boss->AddComponent<BulletPatternManager>();

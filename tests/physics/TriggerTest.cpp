@@ -12,6 +12,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/runtime/Engine.h"
 
+#include "../support/SceneText.h"
+
 using namespace platform;
 
 namespace {
@@ -27,13 +29,11 @@ struct Loaded {
     explicit Loaded(const std::string& objects) {
         app::RegisterAllTypes(registry);
         engine.GetTime().SetFrameDelta(0.02f);
-        auto r = SceneLoader::LoadText(engine, registry, std::string("{") + kLayers + ", \"objects\": [" + objects + "]}",
-                                       "scene.json", ".");
-        for (const auto& d : r.diagnostics) {
-            problems += d.ToString() + "\n";
-        }
-        if (r.scene) {
-            engine.SetScene(std::move(r.scene));
+        auto loaded = testsupport::LoadSceneText(engine, registry,
+                                                 std::string("{") + kLayers + ", \"objects\": [" + objects + "]}",
+                                                 {.warningsFail = true});
+        if (!loaded) {
+            problems = loaded.message();
         }
     }
     SceneObject* Find(const std::string& name) { return engine.GetScene().FindObject(name); }

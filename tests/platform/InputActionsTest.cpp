@@ -11,6 +11,7 @@
 #include "platform/fsm/StateMachine.h"
 #include "platform/fsm/VariableJson.h"
 #include "platform/runtime/Engine.h"
+#include "../support/SceneText.h"
 
 using namespace platform;
 
@@ -56,11 +57,7 @@ struct Rig {
     Engine engine;
     Rig() {
         app::RegisterAllTypes(registry);
-        SceneLoadResult r = SceneLoader::LoadText(engine, registry, kScene, "scene.json", ".");
-        std::string problems;
-        for (const auto& d : r.diagnostics) problems += d.ToString() + "\n";
-        EXPECT_TRUE(r.scene) << problems;
-        if (r.scene) engine.SetScene(std::move(r.scene));
+        EXPECT_TRUE(testsupport::LoadSceneText(engine, registry, kScene));
     }
     InputMap& Map() { return engine.GetInputMap(); }
     // "Machine:State name=value ..." after one frame.

@@ -12,6 +12,8 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
 
+#include "../support/SceneText.h"
+
 using namespace platform;
 
 namespace {
@@ -49,10 +51,9 @@ Trace Play(const std::string& script, int frames, const std::string& scene = "{}
     Registry registry;
     app::RegisterAllTypes(registry);
     Engine engine;
-    SceneLoadResult r = SceneLoader::LoadText(engine, registry, scene, "scene.json", ".");
-    EXPECT_TRUE(r.scene) << (r.diagnostics.empty() ? "" : r.diagnostics.front().ToString());
-    if (!r.scene) return {};
-    engine.SetScene(std::move(r.scene));
+    const ::testing::AssertionResult loaded = testsupport::LoadSceneText(engine, registry, scene);
+    EXPECT_TRUE(loaded);
+    if (!loaded) return {};
     InputScript s;
     EXPECT_EQ(s.Parse(script, "t.input", ".").GetMessage(), "");
     Trace trace;
@@ -133,10 +134,9 @@ TEST(InputMap, MouseButtonsAndThePointerBindToButtons) {
     Registry registry;
     app::RegisterAllTypes(registry);
     Engine engine;
-    SceneLoadResult r = SceneLoader::LoadText(
-        engine, registry, R"({"input": {"buttons": {"shoot": ["mouse:right"], "tap": "pointer"}}})", "s.json", ".");
-    ASSERT_TRUE(r.scene);
-    engine.SetScene(std::move(r.scene));
+    ASSERT_TRUE(testsupport::LoadSceneText(engine, registry,
+                                           R"({"input": {"buttons": {"shoot": ["mouse:right"], "tap": "pointer"}}})",
+                                           {.file = "s.json"}));
     InputMap& map = engine.GetInputMap();
     map.SetPointer({3, 4});
     map.SetMouseButton(2, true);
@@ -153,9 +153,7 @@ TEST(InputMap, ASceneLoadReplacesTheMapOnlyWhenTheNewSceneHasOne) {
     app::RegisterAllTypes(registry);
     Engine engine;
     auto load = [&](const std::string& text) {
-        SceneLoadResult r = SceneLoader::LoadText(engine, registry, text, "s.json", ".");
-        ASSERT_TRUE(r.scene);
-        engine.SetScene(std::move(r.scene));
+        ASSERT_TRUE(testsupport::LoadSceneText(engine, registry, text, {.file = "s.json"}));
     };
     EXPECT_EQ(engine.GetInputMap().GetBindings().ButtonNames(), (std::vector<std::string>{"fire"}));
     load(R"({"input": {"useDefaults": true, "buttons": {"bomb": ["key:x"], "fire": ["key:return"]}}})");

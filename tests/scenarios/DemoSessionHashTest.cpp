@@ -10,12 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 
@@ -41,11 +40,6 @@ struct Fnv1a {
     }
 };
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every regular file under `root` by relative path (in byte order), its contents, and a listing of the
 // files with their own hashes, to see which one changed.
 std::string HashTree(const fs::path& root, std::string& listing) {
@@ -58,7 +52,7 @@ std::string HashTree(const fs::path& root, std::string& listing) {
     std::sort(names.begin(), names.end());
     Fnv1a all;
     for (const std::string& name : names) {
-        const std::string bytes = ReadAll(root / name);
+        const std::string bytes = testsupport::ReadBytes(root / name);
         all.Add(name);
         all.Add(bytes);
         Fnv1a one;

@@ -10,23 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 
 using nlohmann::json;
+using testsupport::ReadBytes;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kLevel = fs::path(SHMUP_SOURCE_DIR) / "scenes" / "level1";
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 json Play(const TempDir& dir, const std::string& inputFile, int frames) {
     app::RunOptions o;
@@ -118,7 +113,7 @@ TEST(LevelOne, CheckRefusesAMissingClipLayerPrefabOrPattern) {
         SCOPED_TRACE(c.to);
         TempDir dir;
         fs::copy(kLevel, dir / "level1", fs::copy_options::recursive);
-        std::string text = Read(kLevel / "level1.json");
+        std::string text = ReadBytes(kLevel / "level1.json");
         const size_t at = text.find(c.from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string(c.from).size(), c.to);
@@ -200,14 +195,15 @@ TEST(LevelOne, TheIdleScriptLosesEveryLife) {
 // has a line for every shot, hit and explosion, in the recorded frame the sound started.
 TEST(LevelOne, ARecordedRunLogsEverySoundInItsFrame) {
     TempDir dir;
-    const std::string script = dir.Write("record.input", "5 key 9\n100 key 0\n" + Read(kLevel / "victory.input") + "300 key 9\n");
+    const std::string script =
+        dir.Write("record.input", "5 key 9\n100 key 0\n" + ReadBytes(kLevel / "victory.input") + "300 key 9\n");
     Play(dir, script, 310);
     std::string log;
     int screenshots = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir / "out")) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("AudioData_", 0) == 0) {
-            log = Read(entry.path());
+            log = ReadBytes(entry.path());
         }
         screenshots += name.rfind("Screenshot_", 0) == 0;
     }

@@ -107,10 +107,7 @@ TEST(Physics2dIgnoreCollision, CheckReportsMissingRequiredParameters) {
     const std::string text = R"({"objects": [{"name": "D", "components": [)" +
                              Machine(R"({"type": "Physics2dIgnoreCollision", "collider2": 5})") + "]}]}";
     auto r = platform::SceneLoader::LoadText(engine, registry, text, "scene.json", ".");
-    std::string all;
-    for (const auto& d : r.diagnostics) {
-        all += d.ToString() + "\n";
-    }
+    const std::string all = testsupport::Problems(r);
     EXPECT_NE(all.find("collider1"), std::string::npos) << all;
     EXPECT_NE(all.find("/objects/0/components/0/states/0/actions/0/collider2"), std::string::npos) << all;
 }

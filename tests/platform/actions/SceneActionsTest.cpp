@@ -64,8 +64,7 @@ TEST(StandardActionsFile, CheckListsEveryBadParameterWithItsPointer) {
          {"type": "LoadScene"}]}]}]}]})",
                                         "s.json", ".");
     ASSERT_FALSE(loaded.scene);
-    std::string e;
-    for (const auto& d : loaded.diagnostics) e += d.ToString() + "\n";
+    const std::string e = testsupport::Problems(loaded);
     const std::string a = "s.json: /objects/0/components/0/states/0/actions/";
     for (const std::string& expected : {
              a + "0/seconds: expected a number, got a string",
