@@ -1,6 +1,6 @@
 #include "platform/audio/IntroLoopMusicField.h"
 
-#include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioClipAsset.h"
 
 namespace platform {
 
@@ -83,19 +83,12 @@ void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shar
     if (!full) {
         return;
     }
-    std::shared_ptr<AudioClip> clip = ctx.GetAssets().Find<AudioClip>(full->string());
-    if (!clip) {
-        auto decoded = std::make_shared<AudioClip>();
-        if (std::string e = AudioFile::Read(full->string()).MoveTo(*decoded).GetMessage(); !e.empty()) {
-            const std::string prefix = full->string() + ": ";
-            const std::string why = e.compare(0, prefix.size(), prefix) == 0 ? e.substr(prefix.size()) : e;
-            ctx.Error(filePointer, "cannot read music \"" + file + "\": " + why);
-            return;
-        }
-        decoded->path = file;
-        ctx.GetAssets().Put(full->string(), decoded);
-        clip = decoded;
+    auto decoded = LoadAudioClipAsset(ctx.GetAssets(), *full, file);
+    if (!decoded) {
+        ctx.Error(filePointer, "cannot read music \"" + file + "\": " + decoded.GetMessage());
+        return;
     }
+    std::shared_ptr<AudioClip> clip = std::move(*decoded);
     const int32_t frames = clip->GetFrameCount();
     if (frames == 0) {
         ctx.Error(filePointer, "music \"" + file + "\" holds no samples");

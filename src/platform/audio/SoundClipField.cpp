@@ -1,6 +1,6 @@
 #include "platform/audio/SoundClipField.h"
 
-#include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioClipAsset.h"
 
 namespace platform {
 
@@ -25,22 +25,11 @@ void FieldTraits<std::shared_ptr<SoundClip>>::Load(const json& j, std::shared_pt
     }
     auto clip = std::make_shared<SoundClip>();
     clip->file = file;
-    std::shared_ptr<AudioClip> audio = ctx.GetAssets().Find<AudioClip>(full->string());
+    auto audio = LoadAudioClipAsset(ctx.GetAssets(), *full, file);
     if (!audio) {
-        auto decoded = std::make_shared<AudioClip>();
-        if (std::string e = AudioFile::Read(full->string()).MoveTo(*decoded).GetMessage(); !e.empty()) {
-            const std::string prefix = full->string() + ": ";
-            const std::string why = e.compare(0, prefix.size(), prefix) == 0 ? e.substr(prefix.size()) : e;
-            ctx.Warning(p, "cannot decode sound clip \"" + file + "\": " + why + "; it plays as silence");
-            out = std::move(clip);
-            return;
-        }
-        decoded->path = file;
-        ctx.GetAssets().Put(full->string(), decoded);
-        audio = decoded;
-    }
-    if (audio->GetFrameCount() > 0) {
-        clip->audio = std::move(audio);
+        ctx.Warning(p, "cannot decode sound clip \"" + file + "\": " + audio.GetMessage() + "; it plays as silence");
+    } else if ((*audio)->GetFrameCount() > 0) {
+        clip->audio = std::move(*audio);
     }
     out = std::move(clip);
 }

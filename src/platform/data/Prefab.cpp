@@ -120,13 +120,7 @@ void ApplyOverrides(const json& overrides, SceneObject& root, LoadContext& ctx, 
                                   DidYouMean(typeName, registry.Names(TypeKind::Component)));
                 continue;
             }
-            Component* component = nullptr;
-            for (const auto& c : target->GetComponentList()) {
-                if (!c->IsDestroyed() && info->asType(*c)) {
-                    component = c.get();
-                    break;
-                }
-            }
+            Component* component = info->FindLiveOn(*target);
             if (!component) {
                 ctx.Error(tp, "the prefab's object \"" + (path.empty() ? target->GetName() : path) + "\" has no " +
                                   typeName);

@@ -1,6 +1,7 @@
 #include "platform/data/Registry.h"
 
 #include "platform/base/Assert.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
@@ -39,6 +40,15 @@ std::vector<std::string> TypeInfo::EntryPointNames() const {
         names.push_back(e.name);
     }
     return names;
+}
+
+Component* TypeInfo::FindLiveOn(const SceneObject& object) const {
+    for (const auto& c : object.GetComponentList()) {
+        if (!c->IsDestroyed() && asType(*c)) {
+            return c.get();
+        }
+    }
+    return nullptr;
 }
 
 std::vector<std::string> Registry::Names(TypeKind kind) const {

@@ -82,6 +82,8 @@ struct TypeInfo {
     /// Names a file may set: fields that are not internal state, and the custom keys.
     std::vector<std::string> SettableNames() const;
     std::vector<std::string> EntryPointNames() const;
+    /// Components: the first component of this type on `object` that is not destroyed, or nullptr.
+    Component* FindLiveOn(const SceneObject& object) const;
 };
 
 class Registry {

@@ -31,6 +31,15 @@ bool SameShape(const Shape2D& x, const Shape2D& y) {
     return x.kind == y.kind && x.center == y.center && x.radius == y.radius && x.points == y.points;
 }
 
+// The filter of a piece on the named layer (an unknown name counts as "default").
+b2Filter LayerFilter(const CollisionLayers& layers, const std::string& name) {
+    const int32_t layer = std::max(0, layers.Find(name));
+    b2Filter filter;
+    filter.categoryBits = layers.GetCategoryBits(layer);
+    filter.maskBits = layers.GetMaskBits(layer);
+    return filter;
+}
+
 struct Waker : b2QueryCallback {
     bool ReportFixture(b2Fixture* fixture) override {
         b2Body* body = fixture->GetBody();
@@ -286,9 +295,7 @@ void ColliderSync::BuildPieces(ColliderState& s, const Affine2& m) {
     def.restitution = std::max(0.0f, FiniteOr(c.bounciness, 0.0f));
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     def.isSensor = c.isTrigger;
-    const int32_t layer = std::max(0, s_.layers.Find(c.layer));
-    def.filter.categoryBits = s_.layers.GetCategoryBits(layer);
-    def.filter.maskBits = s_.layers.GetMaskBits(layer);
+    def.filter = LayerFilter(s_.layers, c.layer);
     auto add = [&](const b2Shape& piece) {
         def.shape = &piece;
         s.fixtures.push_back(body->CreateFixture(&def));
@@ -386,10 +393,7 @@ void ColliderSync::Refilter(ColliderState& s) {
 
 void ColliderSync::LayersChanged() {
     for (const auto& s : s_.colliders) {
-        const int32_t layer = std::max(0, s_.layers.Find(s->collider->layer));
-        b2Filter filter;
-        filter.categoryBits = s_.layers.GetCategoryBits(layer);
-        filter.maskBits = s_.layers.GetMaskBits(layer);
+        const b2Filter filter = LayerFilter(s_.layers, s->collider->layer);
         for (b2Fixture* f : s->fixtures) {
             f->SetFilterData(filter);
         }

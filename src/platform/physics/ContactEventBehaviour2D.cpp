@@ -30,13 +30,16 @@ void ContactEventBehaviour2D::Send(const Collision2D& contact, const std::string
     if (!otherTag.empty() && (!contact.otherObject || !contact.otherObject->CompareTag(otherTag))) {
         return;
     }
-    if (StateMachine* machine = target.Get()) {
-        Tell(*machine, otherVariable, contact.otherObject, event);
-        return;
-    }
-    for (StateMachine* machine : GetSceneObject().GetComponents<StateMachine>()) {
+    for (StateMachine* machine : MachinesTold()) {
         Tell(*machine, otherVariable, contact.otherObject, event);
     }
+}
+
+std::vector<StateMachine*> ContactEventBehaviour2D::MachinesTold() const {
+    if (StateMachine* m = target.Get()) {
+        return {m};
+    }
+    return GetSceneObject().GetComponents<StateMachine>();
 }
 
 } // namespace platform

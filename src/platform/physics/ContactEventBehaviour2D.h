@@ -4,6 +4,7 @@
 /// two is a trigger. Both take the same fields from their base, ContactEventBehaviour2D.
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
@@ -21,6 +22,9 @@ public:
     /// An object (or scene-object) variable of each machine told that receives the other object just
     /// before the event (none when it was destroyed); empty: none.
     std::string otherVariable;
+
+    /// The machines told, once references are resolved: `target`, else every machine on this object.
+    std::vector<StateMachine*> MachinesTold() const;
 
 protected:
     /// `event` (when not empty) to `target`, or to every machine on this object, with the other object in

@@ -186,15 +186,6 @@ void CommonColliderFields(TypeBuilder<T>& b) {
         .Field("layer", &Collider2D::layer, "Collision layer, one of physics2d.layers (or \"default\").");
 }
 
-// The machines an event component tells, once references are resolved: its target, else those on its object.
-template <class T>
-std::vector<StateMachine*> MachinesTold(const T& c) {
-    if (StateMachine* m = c.target.Get()) {
-        return {m};
-    }
-    return c.GetSceneObject().template GetComponents<StateMachine>();
-}
-
 // CollisionEvents2D and TriggerEvents2D: the same fields for a touch or an overlap.
 template <class T>
 void ContactEventsType(Registry& registry, const char* name, const std::string& what, const char* description) {
@@ -214,7 +205,7 @@ void ContactEventsType(Registry& registry, const char* name, const std::string& 
         }
         // After the target reference is resolved (deferred work runs in order).
         ctx.Defer([&c, &ctx, p] {
-            for (const StateMachine* m : MachinesTold(c)) {
+            for (const StateMachine* m : c.MachinesTold()) {
                 const Variable* v = m->GetVariables().Find(c.otherVariable);
                 if (!v || (v->GetKind() != VariableKind::Object && v->GetKind() != VariableKind::SceneObject)) {
                     ctx.Error(LoadContext::Child(p, "otherVariable"),

@@ -269,14 +269,8 @@ void EnableBehaviour::DoOn(SceneObject& object) {
         Finish();
         return;
     }
-    for (const auto& c : object.GetComponentList()) {
-        if (c->IsDestroyed() || !behaviour.info->asType(*c)) {
-            continue;
-        }
-        auto* b = c->AsBehaviour();
-        if (!b) {
-            break;
-        }
+    Component* c = behaviour.info->FindLiveOn(object);
+    if (Behaviour* b = c ? c->AsBehaviour() : nullptr) {
         if (!changed_) {
             changed_ = b;
             wasEnabled_ = b->IsEnabled();

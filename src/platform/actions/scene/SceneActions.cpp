@@ -42,13 +42,9 @@ void CaptureToolCall::OnEnter() {
         return;
     }
     const auto callOn = [&](SceneObject& o) {
-        for (const auto& c : o.GetComponentList()) {
-            if (!c->IsDestroyed()) {
-                if (void* tool = info->asType(*c)) {
-                    entry->call(tool);
-                    return true;
-                }
-            }
+        if (Component* c = info->FindLiveOn(o)) {
+            entry->call(info->asType(*c));
+            return true;
         }
         return false;
     };
