@@ -254,7 +254,8 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
 std::span<const InputScript::Command> InputScript::CommandsOf(int64_t frame) const {
     // Sorted by frame: a long replay costs each frame its own commands, not the whole script.
     const auto [first, last] = std::equal_range(commands_.begin(), commands_.end(), frame, FrameOrder{});
-    return {first, last};
+    // Pointer and count: the web build's library lacks the iterator-pair constructor.
+    return {commands_.data() + (first - commands_.begin()), static_cast<size_t>(last - first)};
 }
 
 void InputScript::BeforeFrame(Engine& engine, int64_t frame) {
