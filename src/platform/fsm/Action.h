@@ -5,6 +5,7 @@
 /// (ask for the late and fixed-step phases here), OnEnter at state entry, OnUpdate every regular phase,
 /// OnLateUpdate / OnFixedUpdate only when asked for, OnExit when the state is left (for every action whose
 /// OnEnter ran, finished or not). After Finish an action gets no more per-frame calls in that entry.
+/// CanSleep lets an action that only waits skip its per-frame calls while nothing it reads changes.
 /// The ordering rules are in docs/state-machines.md.
 
 #include <memory>
@@ -34,6 +35,13 @@ public:
     virtual void OnLateUpdate() {}
     virtual void OnFixedUpdate() {}
     virtual void OnExit() {}
+    /// Whether, right after a full regular pass, this action's OnUpdate would do nothing new until time runs
+    /// out or a variable it reads is written; it tells `plan` which. Every unfinished action of a state
+    /// saying yes lets the machine sleep (see SleepPlan). The default says no.
+    virtual bool CanSleep(SleepPlan& plan) {
+        (void)plan;
+        return false;
+    }
 
     /// Tells the state this action is done for this entry.
     void Finish() {

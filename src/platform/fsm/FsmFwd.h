@@ -22,5 +22,7 @@ class OwnerOrObject;
 class Action;
 class State;
 class StateMachine;
+class SleepPlan;
+struct VariableWatch;
 
 } // namespace platform

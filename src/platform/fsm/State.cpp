@@ -1,5 +1,7 @@
 #include "platform/fsm/State.h"
 
+#include "platform/fsm/StateMachine.h"
+
 namespace platform {
 
 Action& State::AddAction(std::unique_ptr<Action> action) {
@@ -17,10 +19,12 @@ void State::AddTransition(const std::string& event, const std::string& target) {
     for (auto& t : transitions_) {
         if (t.event == event) {
             t.target = target;
+            machine_->Wake();
             return;
         }
     }
     transitions_.push_back({event, target});
+    machine_->Wake();  // an event the sleeping state fires may lead somewhere now
 }
 
 const Transition* State::FindTransition(const std::string& event) const {

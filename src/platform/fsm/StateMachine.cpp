@@ -11,7 +11,32 @@ const std::deque<MachineLogEntry> kNoLogEntries;
 
 } // namespace
 
-StateMachine::~StateMachine() = default;
+StateMachine::~StateMachine() {
+    if (asleep_) {
+        WakeUp();  // unlinks the watches from variables that may outlive the machine
+    }
+}
+
+bool SleepPlan::Watch(const Parameter& p) {
+    Variable* v = p.GetVariable();
+    if (v == nullptr) {
+        return true;
+    }
+    for (size_t i = 0; i < watchCount_; ++i) {
+        if (watched_[i] == v) {
+            return true;
+        }
+    }
+    if (watchCount_ == kMaxWatches) {
+        return false;
+    }
+    watched_[watchCount_++] = v;
+    return true;
+}
+
+bool SleepPlan::FiresNothing(const EventParameter& event) const {
+    return !event.IsSet() || machine_.FindTransitionFor(event.GetName()) == nullptr;
+}
 
 State& StateMachine::AddState(const std::string& stateName) {
     if (State* s = FindState(stateName)) {
@@ -34,10 +59,12 @@ void StateMachine::AddGlobalTransition(const std::string& event, const std::stri
     for (auto& t : globalTransitions_) {
         if (t.event == event) {
             t.target = target;
+            Wake();
             return;
         }
     }
     globalTransitions_.push_back({event, target});
+    Wake();  // an event the sleeping state fires may lead somewhere now
 }
 
 const std::string& StateMachine::GetActiveStateName() const { return active_ ? active_->GetName() : kEmpty; }
@@ -213,6 +240,7 @@ void StateMachine::Enter(State& state) {
     active_ = &state;
     enteredFrame_ = FrameCount();
     finishedFired_ = false;
+    sleepRefused_ = false;
     for (const auto& a : state.actions_) {
         a->finished_ = false;
         a->entered_ = false;
@@ -244,12 +272,16 @@ bool StateMachine::Unsettled() const {
 }
 
 void StateMachine::OnActionsFinishedOutsidePass() {
+    Wake();
     if (!busy_ && !processing_) {
         UpdateHookLists();  // the finish event goes out in the machine's next phase, whichever it is
     }
 }
 
 void StateMachine::Exit() {
+    if (asleep_) {
+        WakeUp();
+    }
     if (!active_) {
         return;
     }
@@ -283,6 +315,9 @@ void StateMachine::RunPhase(Phase phase) {
         (phase == Phase::Late ? active_->lateActions_ : active_->fixedActions_).empty() && !Unsettled()) {
         UpdateHookLists();  // no action of the state asked for this phase, and nothing to take or fire
         return;
+    }
+    if (asleep_) {
+        WakeUp();
     }
     const int64_t frame = FrameCount();
     if (pending_ && stalledFrame_ != frame) {
@@ -331,9 +366,71 @@ void StateMachine::RunPhase(Phase phase) {
         ProcessPending();
     }
     UpdateHookLists();
+    if (phase == Phase::Regular) {
+        TrySleep();
+    }
 }
 
-void StateMachine::Update() { RunPhase(Phase::Regular); }
+void StateMachine::TrySleep() {
+    if (sleepRefused_ || pending_ != nullptr || active_ == nullptr || IsDestroyed() || Unsettled() ||
+        !active_->lateActions_.empty() || !active_->fixedActions_.empty()) {
+        return;
+    }
+    SleepPlan plan(*this);
+    for (const auto& a : active_->actions_) {
+        if (a->entered_ && !a->finished_ && !a->CanSleep(plan)) {
+            sleepRefused_ = true;  // decided by the state's make-up, so not asked again in this entry
+            return;
+        }
+    }
+    if (!sleep_) {
+        sleep_ = std::make_unique<Sleep>();
+    }
+    sleep_->elapsed = plan.elapsed_;
+    sleepTimed_ = plan.elapsed_ != nullptr;
+    if (sleepTimed_) {
+        sleepElapsed_ = *plan.elapsed_;
+        sleepDuration_ = plan.duration_;
+        sleepRealTime_ = plan.realTime_;
+    }
+    sleep_->watchCount = plan.watchCount_;
+    for (size_t i = 0; i < plan.watchCount_; ++i) {
+        VariableWatch& w = sleep_->watches[i];
+        w.wake = &wake_;
+        plan.watched_[i]->AddWatch(w);
+    }
+    wake_ = false;
+    asleep_ = true;
+}
+
+void StateMachine::WakeUp() {
+    asleep_ = false;
+    wake_ = false;
+    if (sleepTimed_) {
+        *sleep_->elapsed = sleepElapsed_;
+        sleepTimed_ = false;
+    }
+    for (size_t i = 0; i < sleep_->watchCount; ++i) {
+        Variable::RemoveWatch(sleep_->watches[i]);
+    }
+    sleep_->watchCount = 0;
+}
+
+void StateMachine::Update() {
+    if (asleep_ && !wake_) {
+        if (!sleepTimed_) {
+            return;
+        }
+        // The same addition the counting action makes; the pass that reaches the end runs in full.
+        const float next =
+            sleepElapsed_ + (sleepRealTime_ ? time_->GetUnscaledDeltaTime() : time_->GetDeltaTime());
+        if (!(next >= sleepDuration_)) {
+            sleepElapsed_ = next;
+            return;
+        }
+    }
+    RunPhase(Phase::Regular);
+}
 void StateMachine::LateUpdate() { RunPhase(Phase::Late); }
 void StateMachine::FixedUpdate() { RunPhase(Phase::Fixed); }
 

@@ -3,12 +3,14 @@
 /// per-state and global transitions. Several may sit on one object. Its behaviour hooks drive the actions
 /// in the engine's phases; the ordering rules are in docs/state-machines.md.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/fsm/SleepPlan.h"
 #include "platform/fsm/State.h"
 #include "platform/fsm/VariableStore.h"
 #include "platform/runtime/Log.h"
@@ -69,6 +71,17 @@ public:
     bool IsPrepared() const { return prepared_; }
     /// Prepares the machine (OnPrepare of every action) and enters the start state; Start does this.
     void StartMachine();
+    /// Whether the machine sleeps: after a full pass every unfinished action of its state only waited for
+    /// time or for writes to variables (Action::CanSleep), so its regular phase only counts that time until
+    /// the time is up or such a write (or an event that leads somewhere) wakes it.
+    bool IsAsleep() const { return asleep_; }
+    /// Runs the active state's actions in full again from the machine's next regular phase. A sleeping
+    /// machine notices writes to variables by itself, but not code changing a running action's fields.
+    void Wake() {
+        if (asleep_) {
+            wake_ = true;
+        }
+    }
 
     const std::deque<MachineLogEntry>& GetLogEntries() const;
     void AddLogEntry(LogLevel level, const Action* action, const std::string& text);
@@ -88,9 +101,15 @@ public:
 
 private:
     friend class Action;
+    friend class SleepPlan;
+    friend class State;
     enum class Phase { Regular, Late, Fixed };
 
     void Fire(const std::string& event);
+    /// After a full regular pass: sleep when every unfinished action of the state can (see SleepPlan).
+    void TrySleep();
+    /// Leaves sleep: the counted time goes back to its action, the watches are dropped.
+    void WakeUp();
     State* FindStartState() const;
     void Enter(State& state);
     void Exit();
@@ -106,11 +125,17 @@ private:
     int64_t FrameCount() const;
     const Transition* FindTransitionFor(const std::string& event) const;
 
-    // The fields every phase reads, together.
+    // The fields every phase reads, together; a sleeping machine's regular phase reads only the first six.
+    bool asleep_ = false;
+    bool wake_ = false;  ///< a full pass is due: a watched variable was written, or Wake was called
+    bool sleepTimed_ = false;
+    bool sleepRealTime_ = false;
+    float sleepElapsed_ = 0.0f;  ///< the sleeping state's count of time, as its action would have added it
+    float sleepDuration_ = 0.0f;
+    const Time* time_ = nullptr;  ///< the engine's clock, once prepared
     State* active_ = nullptr;
     State* pending_ = nullptr;
     Engine* engine_ = nullptr;    ///< the engine, once prepared (saves actions the walk through the scene)
-    const Time* time_ = nullptr;  ///< the engine's clock, once prepared
     int64_t enteredFrame_ = -1;
     int64_t stalledFrame_ = -1;  ///< frame in which the loop guard held a transition back
     bool prepared_ = false;
@@ -118,6 +143,15 @@ private:
     bool processing_ = false;
     bool exiting_ = false;
     bool finishedFired_ = false;
+    bool sleepRefused_ = false;  ///< an action of the current entry cannot sleep
+
+    /// Where a sleeping machine's time goes back to, and its watches (made at the first sleep, then kept).
+    struct Sleep {
+        float* elapsed = nullptr;
+        std::array<VariableWatch, SleepPlan::kMaxWatches> watches{};
+        size_t watchCount = 0;
+    };
+    std::unique_ptr<Sleep> sleep_;
 
     VariableStore variables_;
     std::vector<std::unique_ptr<State>> states_;

@@ -36,6 +36,59 @@ SceneObject* Variable::GetSceneObject() const {
     return Get<VariableKind::SceneObject>().Get();
 }
 
-void Variable::Clear() { value_ = DefaultValue(kind_); }
+Variable& Variable::operator=(const Variable& other) {
+    if (this != &other) {
+        name_ = other.name_;
+        kind_ = other.kind_;
+        value_ = other.value_;
+        Written();
+    }
+    return *this;
+}
+
+Variable::~Variable() {
+    // A machine still watching wakes and forgets this variable.
+    while (VariableWatch* w = watches_) {
+        *w->wake = true;
+        RemoveWatch(*w);
+    }
+}
+
+void Variable::Clear() {
+    value_ = DefaultValue(kind_);
+    Written();
+}
+
+void Variable::AddWatch(VariableWatch& watch) {
+    watch.variable = this;
+    watch.prev = nullptr;
+    watch.next = watches_;
+    if (watches_ != nullptr) {
+        watches_->prev = &watch;
+    }
+    watches_ = &watch;
+}
+
+void Variable::RemoveWatch(VariableWatch& watch) {
+    if (watch.variable == nullptr) {
+        return;
+    }
+    if (watch.prev != nullptr) {
+        watch.prev->next = watch.next;
+    } else {
+        watch.variable->watches_ = watch.next;
+    }
+    if (watch.next != nullptr) {
+        watch.next->prev = watch.prev;
+    }
+    watch.variable = nullptr;
+    watch.prev = watch.next = nullptr;
+}
+
+void Variable::WakeWatches() {
+    for (VariableWatch* w = watches_; w != nullptr; w = w->next) {
+        *w->wake = true;
+    }
+}
 
 } // namespace platform

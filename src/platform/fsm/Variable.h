@@ -10,10 +10,25 @@
 
 namespace platform {
 
+class Variable;
+
+/// A sleeping machine's interest in one variable: every write to the variable sets `*wake`. Linked into the
+/// variable's list while the machine sleeps (see StateMachine); the variable's end unlinks it and wakes too.
+struct VariableWatch {
+    Variable* variable = nullptr;
+    bool* wake = nullptr;
+    VariableWatch* prev = nullptr;
+    VariableWatch* next = nullptr;
+};
+
 class Variable {
 public:
     Variable() : Variable({}, VariableKind::Float) {}
     Variable(std::string name, VariableKind kind);
+    /// A copy has the value, not the watches; assigning over a variable is a write to it.
+    Variable(const Variable& other) : name_(other.name_), kind_(other.kind_), value_(other.value_) {}
+    Variable& operator=(const Variable& other);
+    ~Variable();
 
     const std::string& GetName() const { return name_; }
     VariableKind GetKind() const { return kind_; }
@@ -32,6 +47,7 @@ public:
     void Set(typename VariableKindTraits<K>::Value v) {
         if (auto* slot = std::get_if<static_cast<size_t>(K)>(&value_)) {
             *slot = std::move(v);
+            Written();
         }
     }
 
@@ -62,17 +78,30 @@ public:
     SceneObject* GetSceneObject() const;
     void SetSceneObject(SceneObject* o) { SetObject(o); }
 
-    /// The stored value (the alternative's index is the kind), for loading and dumping.
-    VariableValue& GetValue() { return value_; }
+    /// The stored value (the alternative's index is the kind), for dumping.
     const VariableValue& GetValue() const { return value_; }
+    /// The stored value to load into in place; the loader calls Written() when done.
+    VariableValue& ValueForLoading() { return value_; }
 
     /// Sets the value back to its kind's default.
     void Clear();
 
+    /// Tells the watching machines that the value may have changed (the setters do this themselves).
+    void Written() {
+        if (watches_ != nullptr) {
+            WakeWatches();
+        }
+    }
+    void AddWatch(VariableWatch& watch);
+    static void RemoveWatch(VariableWatch& watch);
+
 private:
+    void WakeWatches();
+
     std::string name_;
     VariableKind kind_ = VariableKind::Float;
     VariableValue value_;
+    VariableWatch* watches_ = nullptr;
 };
 
 } // namespace platform

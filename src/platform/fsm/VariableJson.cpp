@@ -39,8 +39,9 @@ void LoadVariableValue(const json& j, Variable& v, LoadContext& ctx, const std::
     VisitVariableKind(v.GetKind(), [&](auto k) {
         constexpr VariableKind K = decltype(k)::value;
         // In place: object names resolve later, into the variable itself.
-        VariableKindTraits<K>::Json::Load(j, std::get<static_cast<size_t>(K)>(v.GetValue()), ctx, p);
+        VariableKindTraits<K>::Json::Load(j, std::get<static_cast<size_t>(K)>(v.ValueForLoading()), ctx, p);
     });
+    v.Written();
 }
 
 json VariableValueSchema(VariableKind kind) {

@@ -1,6 +1,7 @@
 #include "platform/actions/flow/FlowActions.h"
 
 #include "platform/fsm/RegisterAction.h"
+#include "platform/fsm/SleepPlan.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -42,6 +43,8 @@ void Wait::OnUpdate() {
     }
 }
 
+bool Wait::CanSleep(SleepPlan& plan) { return plan.CountTime(_elapsed, _duration, realTime); }
+
 void Wait::Done() {
     Finish();
     Fire(finishEvent);
@@ -68,6 +71,10 @@ void SendEvent::OnEnter() {
     if (!(delay.GetValue() > 0.0f)) {
         Send();
     }
+}
+
+bool SendEvent::CanSleep(SleepPlan& plan) {
+    return plan.Watch(delay) && plan.CountTime(_elapsed, delay.GetValue(), realTime);
 }
 
 void SendEvent::OnUpdate() {

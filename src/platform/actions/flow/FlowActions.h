@@ -28,6 +28,7 @@ public:
     void Reset() override;
     void OnEnter() override;
     void OnUpdate() override;
+    bool CanSleep(SleepPlan& plan) override;
 
 private:
     void Done();
@@ -64,6 +65,7 @@ public:
     void Reset() override;
     void OnEnter() override;
     void OnUpdate() override;
+    bool CanSleep(SleepPlan& plan) override;
 
 private:
     void Send();

@@ -4,6 +4,7 @@
 
 #include "platform/data/Registry.h"
 #include "platform/fsm/RegisterAction.h"
+#include "platform/fsm/SleepPlan.h"
 #include "platform/math/MathUtil.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -71,6 +72,10 @@ void DestroyObject::OnEnter() {
     if (!(delay.GetValue() > 0.0f)) {
         DestroyNow();
     }
+}
+
+bool DestroyObject::CanSleep(SleepPlan& plan) {
+    return plan.Watch(delay) && plan.CountTime(_elapsed, delay.GetValue(), false);
 }
 
 void DestroyObject::OnUpdate() {

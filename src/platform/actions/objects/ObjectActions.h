@@ -58,6 +58,7 @@ public:
     void Reset() override;
     void OnEnter() override;
     void OnUpdate() override;
+    bool CanSleep(SleepPlan& plan) override;
 
 private:
     void DestroyNow();

@@ -9,6 +9,7 @@
 #include "platform/actions/RepeatingAction.h"
 #include "platform/actions/variables/KindParameters.h"
 #include "platform/fsm/Action.h"
+#include "platform/fsm/SleepPlan.h"
 #include "platform/runtime/Engine.h"
 
 namespace platform {
@@ -159,15 +160,23 @@ public:
         everyFrame = false;
     }
 
+    /// Every frame, the outcome changes only with the values read.
+    bool CanSleep(SleepPlan& plan) override {
+        return plan.Watch(value) && plan.Watch(compareTo) && plan.Watch(tolerance) && plan.FiresNothing(Outcome());
+    }
+
 protected:
-    void Do() override {
+    void Do() override { Fire(Outcome()); }
+
+private:
+    const EventParameter& Outcome() const {
         const auto a = P::Read(value);
         const auto b = P::Read(compareTo);
         bool same = a == b;
         if constexpr (std::is_floating_point_v<typename P::Value>) {
             same = same || (a > b ? a - b : b - a) <= tolerance.GetValue();
         }
-        Fire(same ? equal : (a < b ? lessThan : greaterThan));
+        return same ? equal : (a < b ? lessThan : greaterThan);
     }
 };
 
@@ -190,8 +199,21 @@ public:
         everyFrame = false;
     }
 
+    /// Every frame, the outcome changes only with the values read; not for objects, which a destruction
+    /// changes without a write.
+    bool CanSleep(SleepPlan& plan) override {
+        if constexpr (std::is_base_of_v<ValueParameter<typename P::Value>, typename P::In>) {
+            return plan.Watch(value) && plan.Watch(compareTo) && plan.FiresNothing(Outcome());
+        } else {
+            return Action::CanSleep(plan);
+        }
+    }
+
 protected:
-    void Do() override { Fire(P::Read(value) == P::Read(compareTo) ? equal : notEqual); }
+    void Do() override { Fire(Outcome()); }
+
+private:
+    const EventParameter& Outcome() const { return P::Read(value) == P::Read(compareTo) ? equal : notEqual; }
 };
 
 /// Fires the event of the first case that matches: floats the first `cases` bound the value is below,
