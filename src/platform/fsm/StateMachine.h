@@ -30,6 +30,15 @@ struct MachineLogEntry {
 };
 
 class StateMachine : public Behaviour {
+    // First, beside the behaviour's own flags: all that a sleeping machine's regular phase reads.
+    bool asleep_ = false;
+    bool wake_ = false;  ///< a full pass is due: a watched variable was written, or Wake was called
+    bool sleepTimed_ = false;
+    bool sleepRealTime_ = false;
+    float sleepElapsed_ = 0.0f;  ///< the sleeping state's count of time, as its action would have added it
+    float sleepDuration_ = 0.0f;
+    const Time* time_ = nullptr;  ///< the engine's clock, once prepared
+
 public:
     /// The event fired when every action of the active state has finished.
     static constexpr const char* kFinishedEvent = "FINISHED";
@@ -125,14 +134,7 @@ private:
     int64_t FrameCount() const;
     const Transition* FindTransitionFor(const std::string& event) const;
 
-    // The fields every phase reads, together; a sleeping machine's regular phase reads only the first six.
-    bool asleep_ = false;
-    bool wake_ = false;  ///< a full pass is due: a watched variable was written, or Wake was called
-    bool sleepTimed_ = false;
-    bool sleepRealTime_ = false;
-    float sleepElapsed_ = 0.0f;  ///< the sleeping state's count of time, as its action would have added it
-    float sleepDuration_ = 0.0f;
-    const Time* time_ = nullptr;  ///< the engine's clock, once prepared
+    // The fields every phase reads, together.
     State* active_ = nullptr;
     State* pending_ = nullptr;
     Engine* engine_ = nullptr;    ///< the engine, once prepared (saves actions the walk through the scene)
