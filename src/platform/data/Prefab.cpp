@@ -157,6 +157,14 @@ std::shared_ptr<const Prefab> PrefabLibrary::Get(const std::string& path, LoadCo
     std::vector<Diagnostic> problems = DataFile::ParseJson(text, prefab->file, prefab->root);
     if (problems.empty() && !prefab->root.is_object()) {
         problems.push_back({prefab->file, "", "a prefab file holds one object (the scene-file object form)"});
+    } else if (problems.empty() && prefab->root.contains("prefab")) {
+        // Uses stand where "objects" or "children" list an object; a root use would be an instance without
+        // an object of its own file to hold it.
+        const json& inner = prefab->root["prefab"];
+        problems.push_back({prefab->file, "/prefab",
+                            "a prefab file holds one object, not a prefab use; use " +
+                                (inner.is_string() ? "\"" + inner.get<std::string>() + "\"" : std::string("that prefab")) +
+                                " directly, or put its use among an object's \"children\""});
     }
     if (!problems.empty()) {
         LoadContext::Source outer = ctx.SwapSource({prefab->file, UsedAt(ctx, p), nullptr});
