@@ -75,9 +75,7 @@ platform::SceneLoadResult LoadFirstScene(platform::Engine& engine, const platfor
         }
         return loaded;
     }
-    for (const auto& d : loaded.diagnostics) {
-        engine.GetLog().Warning(d.Text());
-    }
+    platform::SceneLoader::LogDiagnostics(engine.GetLog(), loaded.diagnostics);  // warnings alone
     return loaded;
 }
 

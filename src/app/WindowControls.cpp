@@ -57,16 +57,12 @@ int WindowControls::Open(const std::vector<std::string>& files) {
     ReportSize("window: \"" + window_.GetVideoDriver() + "\" video driver");
     Watch(options_.scene, files);
     // Scenes loaded later (input scripts, scene actions) become the one F5 reloads and --watch follows.
-    engine_.SetSceneFactory([this](platform::Engine& e, const std::string& path) -> std::unique_ptr<platform::Scene> {
-        platform::SceneLoadResult r = platform::SceneLoader::Load(e, registry_, path);
-        for (const auto& d : r.diagnostics) {
-            e.GetLog().Error(d.ToString());
-        }
-        if (r.scene) {
-            Watch(path, r.files);
-        }
-        return std::move(r.scene);
-    });
+    platform::SceneLoader::InstallSceneFactory(engine_, registry_,
+                                               [this](const std::string& path, const platform::SceneLoadResult& r) {
+                                                   if (r.scene) {
+                                                       Watch(path, r.files);
+                                                   }
+                                               });
     return 0;
 }
 
@@ -117,6 +113,7 @@ void WindowControls::Reload(const std::string& why) {
         return;
     }
     refusal_.clear();
+    platform::SceneLoader::LogDiagnostics(engine_.GetLog(), r.diagnostics);  // warnings alone
     // A replay loads the scene from disk before its first frame anyway; later reloads are loads at the end
     // of the frame before.
     if (recorder_ && ranFrames_ > 0) {

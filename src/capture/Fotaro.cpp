@@ -207,7 +207,9 @@ void Fotaro::StopRecording() {
     const std::string soundFile = videoPath + "/Audio_" + audioDataLabel + ".wav";
     platform::MusicPlayer::Shared(engine).EndRecording(
         [&engine, files = platform::Files::Of(engine.GetServices()), soundFile](const platform::AudioClip& clip) {
-            if (platform::Status s = files.WriteText(soundFile, platform::WavFile::Encode16(clip)); !s) {
+            // A clip that cannot be encoded leaves no file, rather than an empty one.
+            platform::Result<std::string> bytes = platform::WavFile::Encode16(clip, files.Resolve(soundFile));
+            if (platform::Status s = bytes ? files.WriteText(soundFile, *bytes) : bytes.GetStatus(); !s) {
                 engine.GetLog().Error("Fotaro - sound not saved: " + s.GetMessage());
             }
         });

@@ -132,6 +132,50 @@ TEST(RunnerBadInput, CheckAndRunRefuseEachWithItsPointerAndWriteNothing) {
     fs::remove(dir / "big.txt");
 }
 
+// Problems inside a sprite sheet are the scene's errors like any other: a scene whose only mistakes lie in
+// its sheet fails `check` and is not run.
+TEST(RunnerBadInput, ASceneWhoseOnlyProblemsAreInsideASpriteSheetIsRefused) {
+    TempDir dir;
+    fs::create_directories(dir / "art");
+    WriteBytes(dir / "art/sheet.png", TinyPng());
+    const std::string scene = dir.Write(
+        "scene.json", R"({"objects": [{"name": "Hero", "components": [{"type": "SpriteRenderer"},
+                          {"type": "Animator", "animation": "art/sheet.json"}]}]})");
+    const std::string sheet = (dir / "art/sheet.json");
+    struct Case {
+        const char* name;
+        std::string text;      ///< of art/sheet.json
+        std::string expected;  ///< the whole error line
+    } cases[] = {
+        {"a frame of no duration",
+         R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 1, "h": 1}, "duration": 0}], "meta": {"image": "sheet.png"}})",
+         sheet + ": /frames/0/duration: a frame lasts at least 1 millisecond"},
+        {"a frame outside the image",
+         R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 2, "h": 1}}], "meta": {"image": "sheet.png"}})",
+         sheet + ": /frames/0/frame: rectangle 2x1 at 0,0 lies outside the 1x1 image"},
+        {"a missing image", R"({"frames": [], "meta": {"image": "missing.png"}})",
+         sheet + ": /meta/image: asset file \"art/missing.png\" not found"},
+    };
+    for (const Case& c : cases) {
+        dir.Write("art/sheet.json", c.text);
+        std::ostringstream out, err;
+        EXPECT_EQ(app::CheckScene(scene, out, err), 2) << c.name;
+        EXPECT_EQ(err.str(), c.expected + "\n1 problem found\n") << c.name;
+        EXPECT_EQ(out.str(), "") << c.name;
+
+        app::RunOptions o;
+        o.scene = scene;
+        o.frames = 1;
+        o.outDir = dir / "out";
+        o.dumpFile = dir / "dump.json";
+        std::ostringstream runOut, runErr;
+        EXPECT_EQ(app::RunScene(o, runOut, runErr), 2) << c.name;
+        EXPECT_EQ(runErr.str(), c.expected + "\n") << c.name;
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "dump.json")) << c.name;
+    }
+}
+
 TEST(RunnerBadInput, SourceDateEpochPinsTheClockOrIsRefused) {
     platform::LocalDateTime t;
     EXPECT_EQ(app::ParseSourceDateEpoch("1513557552").MoveTo(t).GetMessage(), "");

@@ -113,6 +113,38 @@ TEST(Window, PauseStepReloadAndFullscreenUnderXvfb) {
     EXPECT_TRUE(fs::exists(dir / "out/final.png"));
 }
 
+// A scene loaded during a window run and its F5 reload log their load warnings as warnings, in the form a
+// headless run uses: --strict still exits 0.
+TEST(Window, LoadWarningsOfLaterScenesAndReloadsAreWarningsUnderXvfb) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    }
+    testsupport::TempDir dir;
+    dir.Write("scene.json", kSmallScene);
+    std::string next = kSmallScene;
+    next.replace(next.find("[0.2, 0.4, 0.6]"), 15, "[2, 0.4, 0.6]");
+    const std::string nextFile = dir.Write("next.json", next);
+    dir.Write("input.txt", "2 load next.json\n");
+    const std::string command = "xvfb-run -a -s '-screen 0 800x600x24' bash '" SHMUP_SOURCE_DIR
+                                "/tests/app/window_warnings.sh' '" SHMUP_BINARY_DIR "/shmup' '" +
+                                dir.Path().string() + "'";
+    const int status = std::system(command.c_str());
+    const std::string err = ReadBytes(dir / "stderr");
+    EXPECT_EQ(status, 0) << err;
+    const std::string warning = "warning: " + nextFile +
+                                ": /objects/0/components/0/backgroundColor/0: colour component 2 is outside 0 to 1 "
+                                "(components run from 0 to 1, not 0 to 255)\n";
+    const size_t first = err.find(warning);
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find("reloaded " + nextFile + " (F5) after frame ", first), std::string::npos) << err;
+    size_t count = 0;
+    for (size_t at = err.find(warning); at != std::string::npos; at = err.find(warning, at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 2u) << err;  // the load, then the reload
+    EXPECT_FALSE(std::regex_search(err, std::regex("(^|\n)error: "))) << err;
+}
+
 TEST(Window, ScaleOpensTheWindowAtThatFactor) {
     if (!HaveXvfb()) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";

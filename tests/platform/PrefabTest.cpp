@@ -170,6 +170,41 @@ TEST(Prefab, CheckNamesThePrefabsPlaceAndTheUsesThatBroughtItIn) {
                   "surviveSceneLoads, position, rotation, scale, overrides)\n11 problems found\n");
 }
 
+// A prefab file holds one object; nesting goes through uses inside it. A file whose root is itself a use is
+// refused at its root's "prefab" key, once, whatever uses the file.
+TEST(Prefab, AFileWhoseRootIsAPrefabUseIsRefusedAtItsPrefabKey) {
+    testsupport::TempDir dir;
+    dir.Write("prefabs/inner.json", R"({"name": "Inner", "components": [{"type": "Background", "speed": 1}]})");
+    dir.Write("prefabs/wrap.json", R"({"prefab": "prefabs/inner.json", "name": "Wrapped",
+                                       "overrides": {"": {"Background": {"speed": 2}}}})");
+    struct Case {
+        const char* user;     ///< the root object that uses prefabs/wrap.json
+        const char* pointer;  ///< of the use's "prefab" key
+    } cases[] = {
+        {R"({"prefab": "prefabs/wrap.json"})", "/objects/0/prefab"},
+        {R"({"name": "P", "children": [{"prefab": "prefabs/wrap.json"}, {"prefab": "prefabs/wrap.json"}]})",
+         "/objects/0/children/0/prefab"},
+        {R"({"name": "P", "components": [{"type": "ObjectPool", "prefab": "prefabs/wrap.json", "initialCount": 0}]})",
+         "/objects/0/components/0/prefab"},
+        {R"({"name": "P", "components": [{"type": "ObjectPool", "prefab": "prefabs/wrap.json", "initialCount": 2}]})",
+         "/objects/0/components/0/prefab"},
+    };
+    const std::string p = (dir.Path() / "prefabs").string();
+    for (const Case& c : cases) {
+        const std::string scene = dir.Write("scene.json", std::string(R"({"objects": [)") + c.user + "]}");
+        std::string expected = "2\n" + p + "/wrap.json: /prefab: a prefab file holds one object, not a prefab use; "
+                               "use \"prefabs/inner.json\" directly, or put its use among an object's \"children\" "
+                               "(used at " + scene + ": " + c.pointer + ")\n";
+        if (std::string(c.pointer) == "/objects/0/children/0/prefab") {
+            expected += scene + ": /objects/0/children/1/prefab: prefab \"prefabs/wrap.json\" cannot be used "
+                                "(reported above)\n2 problems found\n";
+        } else {
+            expected += "1 problem found\n";
+        }
+        EXPECT_EQ(Check(scene), expected) << c.user;
+    }
+}
+
 // The transition check runs once, after every machine of the load is known: each unfireable transition is
 // reported against the file it is written in, whichever file held the first machine.
 TEST(Prefab, AnUnfireableTransitionIsReportedAgainstItsOwnFile) {

@@ -49,6 +49,61 @@ TEST_F(SceneLoads, ALoadWithWarningsOnlyGoesAheadAndLogsThemAsWarnings) {
                                                "required parameter \"addValue\" is not set; nothing is added"}));
 }
 
+// Every place that logs a load's problems (the factory of headless and window runs, a window's reload) goes
+// through LogDiagnostics: the level follows the severity, the text is the same for both.
+TEST(SceneLoaderLogDiagnostics, EachProblemIsLoggedAtItsOwnLevelAsFilePointerMessage) {
+    struct Case {
+        platform::Diagnostic diagnostic;
+        platform::LogLevel level;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"s.json", "/objects/0/scale", "expected an array of 3 numbers", platform::Severity::Error},
+         platform::LogLevel::Error, "s.json: /objects/0/scale: expected an array of 3 numbers"},
+        {{"s.json", "/objects/0/components/0/color/0", "colour component 2 is outside 0 to 1",
+          platform::Severity::Warning},
+         platform::LogLevel::Warning, "s.json: /objects/0/components/0/color/0: colour component 2 is outside 0 to 1"},
+        {{"s.json", "", "a scene file holds one JSON object", platform::Severity::Error}, platform::LogLevel::Error,
+         "s.json: /: a scene file holds one JSON object"},
+    };
+    std::vector<platform::Diagnostic> all;
+    for (const Case& c : cases) {
+        all.push_back(c.diagnostic);
+    }
+    platform::Log log;
+    platform::SceneLoader::LogDiagnostics(log, all);
+    ASSERT_EQ(log.GetLines().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(log.GetLines()[i].level, cases[i].level) << cases[i].text;
+        EXPECT_EQ(log.GetLines()[i].text, cases[i].text);
+    }
+}
+
+// The window follows the scene a load brings in through the factory's hook: it sees the result, files
+// included, and the warnings are logged as warnings all the same.
+TEST_F(SceneLoads, TheFactorysHookSeesEveryLoadAndWarningsStayWarnings) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> seen;
+    platform::SceneLoader::InstallSceneFactory(*engine, registry,
+                                               [&seen](const std::string& path, const platform::SceneLoadResult& r) {
+                                                   seen.emplace_back(path, r.scene ? r.files : std::vector<std::string>{});
+                                               });
+    LoadScene(WriteScene("a.json", R"({"objects": [{"name": "A"}]})"));
+    const std::string next = WriteScene("next.json", R"({"objects": [{"name": "Cam", "components": [
+        {"type": "Camera", "backgroundColor": [2, 0, 0]}]}]})");
+    const std::string bad = WriteScene("bad.json", R"({"objects": 3})");
+    engine->RequestSceneLoad(next);
+    Frame();
+    engine->RequestSceneLoad(bad);
+    Frame();
+    EXPECT_EQ(engine->GetScene().GetName(), "next");
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::vector<std::string>>>{{next, {next}}, {bad, {}}}));
+    ASSERT_EQ(Lines(platform::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(Lines(platform::LogLevel::Warning)[0].rfind(next + ": /objects/0/components/0/backgroundColor/0: ", 0), 0u)
+        << Lines(platform::LogLevel::Warning)[0];
+    EXPECT_EQ(Lines(platform::LogLevel::Error),
+              (std::vector<std::string>{bad + ": /objects: expected an array of objects, got an integer"}));
+}
+
 TEST_F(SceneLoads, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
     LoadScene(WriteScene("a.json", R"({"objects": [{"name": "A"}]})"));
     const std::string bad = WriteScene("bad.json", R"({"objects": 3})");

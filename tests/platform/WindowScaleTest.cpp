@@ -36,4 +36,38 @@ TEST(WindowScale, LargestWholeFactorCentredOrTheRequestedOne) {
     }
 }
 
+// The pointer maps back over the view the frame is drawn in: the corners of the drawn area are the frame's
+// corners (y up), whatever bars surround it, and a point over a bar clamps to the nearest edge.
+TEST(WindowScale, AWindowPointMapsToTheFramePointDrawnUnderIt) {
+    struct Case {
+        int32_t frameW, frameH, outW, outH, requested;
+        float x, y;                // output pixels, y down
+        platform::Vector2 expected; // frame pixels, y up
+    } cases[] = {
+        {320, 180, 1600, 1200, 0, 0, 150, {0, 180}},       // bars above and below: the drawn top left corner
+        {320, 180, 1600, 1200, 0, 1600, 1050, {320, 0}},   // its bottom right corner
+        {320, 180, 1600, 1200, 0, 805, 605, {161, 89}},
+        {320, 180, 1600, 1200, 0, 5, 20, {1, 180}},        // over the top bar
+        {320, 180, 1600, 1200, 0, 5, 1199, {1, 0}},        // over the bottom bar
+        {320, 180, 2560, 1080, 0, 320, 0, {0, 180}},       // bars left and right
+        {320, 180, 2560, 1080, 0, 326, 6, {1, 179}},
+        {320, 180, 2560, 1080, 0, 100, 540, {0, 90}},      // over the left bar
+        {320, 180, 2560, 1080, 0, 2500, 540, {320, 90}},   // over the right bar
+        {320, 180, 1000, 1000, 0, 23, 233, {1, 179}},      // 3x with leftover on both axes (not 3.125x)
+        {64, 48, 720, 540, 0, 8 + 11 * 10, 6 + 11 * 4, {10, 44}},  // 11x, not 11.25x
+        {320, 180, 1920, 1080, 2, 704, 396, {32, 162}},    // the requested 2x, centred
+        {320, 180, 640, 90, 0, 256, 9, {32, 162}},         // shrunk below 1x
+        {320, 180, 0, 0, 0, 10, 10, {0, 0}},               // minimised: nothing shown
+    };
+    for (const Case& c : cases) {
+        const platform::WindowView view = platform::FitWindowView(c.frameW, c.frameH, c.outW, c.outH, c.requested);
+        const platform::Vector2 p = platform::FramePointAt(view, c.frameW, c.frameH, c.x, c.y);
+        const std::string where = std::to_string(c.frameW) + "x" + std::to_string(c.frameH) + " in " +
+                                  std::to_string(c.outW) + "x" + std::to_string(c.outH) + " at " +
+                                  std::to_string(c.x) + ", " + std::to_string(c.y);
+        EXPECT_EQ(p.x, c.expected.x) << where;
+        EXPECT_EQ(p.y, c.expected.y) << where;
+    }
+}
+
 } // namespace

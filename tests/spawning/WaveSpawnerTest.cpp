@@ -137,3 +137,26 @@ TEST_F(Waves, CheckReadsAWavePrefabAgainstTheSceneThatUsesIt) {
                               used + lost + "1/states/0/actions/0/target: no object named \"Pilot\"" + used +
                               "3 problems found\n");
 }
+
+// A prefab checked apart from the scene (a wave's, a pool's without warm-up) is checked once the whole scene
+// is built, so it may name objects declared after the component that uses it, as a warmed-up pool's may.
+TEST_F(Waves, APrefabCheckedApartMayNameObjectsDeclaredLaterInTheScene) {
+    dir.Write("prefabs/hunter.json", R"({"name": "Hunter", "components": [
+        {"type": "StateMachine", "states": [{"name": "Chase", "actions": [{"type": "LookAt2D", "target": "Player"}]}]}]})");
+    struct Case {
+        const char* name;
+        const char* user;  ///< the component that uses prefabs/hunter.json
+    } cases[] = {
+        {"a wave", R"({"type": "WaveSpawner", "waves": [{"prefab": "prefabs/hunter.json"}]})"},
+        {"a pool without warm-up", R"({"type": "ObjectPool", "prefab": "prefabs/hunter.json", "initialCount": 0})"},
+        {"a warmed-up pool", R"({"type": "ObjectPool", "prefab": "prefabs/hunter.json", "initialCount": 1})"},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = WriteScene("scene.json", std::string(R"({"objects": [
+            {"name": "Spawner", "components": [)") + c.user + R"(]},
+            {"name": "Player"}]})");
+        std::ostringstream out, err;
+        EXPECT_EQ(app::CheckScene(scene, out, err), 0) << c.name << "\n" << err.str();
+        EXPECT_EQ(err.str(), "") << c.name;
+    }
+}

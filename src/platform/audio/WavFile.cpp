@@ -178,21 +178,27 @@ int16_t WavFile::ToInt16(float sample) {
 }
 
 Status WavFile::Write16(const std::string& path, const AudioClip& clip) {
-    if (clip.channels < 1 || clip.channels > AudioClip::kMaxChannels || clip.sampleRate < 1 ||
-        clip.sampleRate > AudioClip::kMaxSampleRate) {
-        return Status::Error(path + ": cannot write a clip of " + std::to_string(clip.channels) + " channels at " +
-                             std::to_string(clip.sampleRate) + " Hz");
+    Result<std::string> bytes = Encode16(clip, path);
+    if (!bytes) {
+        return bytes.GetStatus();
     }
-    const std::string bytes = Encode16(clip);
-    return AtomicFile::Write(path, bytes.data(), bytes.size());
+    return AtomicFile::Write(path, bytes->data(), bytes->size());
 }
 
-std::string WavFile::Encode16(const AudioClip& clip) {
+Result<std::string> WavFile::Encode16(const AudioClip& clip, const std::string& name) {
     if (clip.channels < 1 || clip.channels > AudioClip::kMaxChannels || clip.sampleRate < 1 ||
         clip.sampleRate > AudioClip::kMaxSampleRate) {
-        return {};
+        return Result<std::string>::Error(name + ": cannot write a clip of " + std::to_string(clip.channels) +
+                                          " channels at " + std::to_string(clip.sampleRate) + " Hz");
     }
-    const uint32_t frames = static_cast<uint32_t>(clip.GetFrameCount());
+    // The RIFF size counts the data and 36 bytes of header in 32 bits.
+    constexpr uint64_t kMaxDataBytes = uint64_t{0xFFFFFFFF} - 36;
+    const uint64_t frameCount = clip.samples.size() / static_cast<size_t>(clip.channels);
+    if (frameCount * static_cast<uint64_t>(clip.channels) * 2u > kMaxDataBytes) {
+        return Result<std::string>::Error(name + ": " + std::to_string(clip.samples.size()) +
+                                          " samples are more than a 16-bit WAV file holds");
+    }
+    const uint32_t frames = static_cast<uint32_t>(frameCount);
     const uint32_t dataSize = frames * static_cast<uint32_t>(clip.channels) * 2u;
     std::vector<uint8_t> b;
     b.reserve(44 + dataSize);

@@ -18,10 +18,12 @@ public:
     static Result<AudioClip> Read(const std::string& path);
     /// Decodes WAV bytes held in memory; messages name `nameForErrors`.
     static Result<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& nameForErrors);
-    /// Writes 16-bit PCM (samples clamped to [-1, 1], rounded to the nearest step), atomically.
-    static Status Write16(const std::string& path, const AudioClip& clip);
-    /// The bytes Write16 writes (empty when the clip's format cannot be written).
-    static std::string Encode16(const AudioClip& clip);
+    /// Writes 16-bit PCM (samples clamped to [-1, 1], rounded to the nearest step), atomically; a clip that
+    /// cannot be encoded (Encode16) writes nothing.
+    [[nodiscard]] static Status Write16(const std::string& path, const AudioClip& clip);
+    /// The bytes Write16 writes; fails with "NAME: why" (`nameForErrors`) for a clip of no channels, more than
+    /// AudioClip::kMaxChannels, a sample rate out of range, or more samples than a WAV file's sizes can count.
+    [[nodiscard]] static Result<std::string> Encode16(const AudioClip& clip, const std::string& nameForErrors);
     /// The 16-bit value a float sample is written as.
     static int16_t ToInt16(float sample);
 };

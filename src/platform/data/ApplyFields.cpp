@@ -16,8 +16,15 @@ void ReportUnset(LoadContext& ctx, const FieldInfo& field, const std::string& po
 }
 
 bool ReportedAt(const LoadContext& ctx, const std::string& pointer) {
+    // A file the value names (a prefab) reports its own problems under its own name, ending with the use.
+    const std::string use = "(used at " + ctx.GetFile() + ": " + pointer;
     for (const auto& d : ctx.GetDiagnostics()) {
         if (d.file == ctx.GetFile() && (d.pointer == pointer || d.pointer.rfind(pointer + "/", 0) == 0)) {
+            return true;
+        }
+        const size_t at = d.message.rfind(use);
+        if (at != std::string::npos && at + use.size() < d.message.size() &&
+            (d.message[at + use.size()] == ')' || d.message[at + use.size()] == ',')) {
             return true;
         }
     }

@@ -48,6 +48,7 @@ void LoadContext::Defer(std::function<void()> work) {
 
 void LoadContext::ErrorIn(const std::string& file, const std::string& pointer, std::string message) {
     diagnostics_.push_back({file, pointer, std::move(message)});
+    ++errorCount_;
 }
 
 std::string LoadContext::AssetFileForMessages(const std::string& relative) const {

@@ -157,6 +157,14 @@ std::shared_ptr<const Prefab> PrefabLibrary::Get(const std::string& path, LoadCo
     std::vector<Diagnostic> problems = DataFile::ParseJson(text, prefab->file, prefab->root);
     if (problems.empty() && !prefab->root.is_object()) {
         problems.push_back({prefab->file, "", "a prefab file holds one object (the scene-file object form)"});
+    } else if (problems.empty() && prefab->root.contains("prefab")) {
+        // Uses stand where "objects" or "children" list an object; a root use would be an instance without
+        // an object of its own file to hold it.
+        const json& inner = prefab->root["prefab"];
+        problems.push_back({prefab->file, "/prefab",
+                            "a prefab file holds one object, not a prefab use; use " +
+                                (inner.is_string() ? "\"" + inner.get<std::string>() + "\"" : std::string("that prefab")) +
+                                " directly, or put its use among an object's \"children\""});
     }
     if (!problems.empty()) {
         LoadContext::Source outer = ctx.SwapSource({prefab->file, UsedAt(ctx, p), nullptr});
@@ -236,25 +244,31 @@ void PrefabSource::Validate(LoadContext& ctx) const {
     if (!prefab) {
         return;
     }
-    // A throw-away scene takes the instance; the problems are this load's, under the prefab's file.
-    Scene scratch(ctx.GetScene().GetEngine(), "prefab check");
-    LoadContext check(ctx.GetFile(), ctx.GetFolder(), scratch, ctx.GetRegistry());
-    check.SetLookupContext(&ctx);
-    check.SwapSource({ctx.GetSource().file, ctx.GetSource().usedAt, nullptr});
-    check.Scratch<PrefabLibrary>() = ctx.Scratch<PrefabLibrary>();
-    check.GetAssets() = ctx.GetAssets();
-    InstantiatePrefab(*prefab, nullptr, check, usePointer, usedAt);
-    check.RunDeferred();
-    LoadContext::Source outer = ctx.GetSource();
-    for (const Diagnostic& d : check.GetDiagnostics()) {
-        ctx.SwapSource({d.file, {}, nullptr});
-        if (d.IsError()) {
-            ctx.Error(d.pointer, d.message);
-        } else {
-            ctx.Warning(d.pointer, d.message);
+    // Once the whole file is built, so that the prefab may name objects declared after its use. The prefabs
+    // being read now go along: a prefab that checks itself is still a cycle, not an endless check.
+    ctx.Defer([&ctx, prefab = prefab, usePointer = usePointer, usedAt = usedAt,
+               reading = ctx.Scratch<PrefabLibrary>().reading] {
+        // A throw-away scene takes the instance; the problems are this load's, under the prefab's file.
+        Scene scratch(ctx.GetScene().GetEngine(), "prefab check");
+        LoadContext check(ctx.GetFile(), ctx.GetFolder(), scratch, ctx.GetRegistry());
+        check.SetLookupContext(&ctx);
+        check.SwapSource({ctx.GetSource().file, ctx.GetSource().usedAt, nullptr});
+        check.Scratch<PrefabLibrary>() = ctx.Scratch<PrefabLibrary>();
+        check.Scratch<PrefabLibrary>().reading = reading;
+        check.GetAssets() = ctx.GetAssets();
+        InstantiatePrefab(*prefab, nullptr, check, usePointer, usedAt);
+        check.RunDeferred();
+        LoadContext::Source outer = ctx.GetSource();
+        for (const Diagnostic& d : check.GetDiagnostics()) {
+            ctx.SwapSource({d.file, {}, nullptr});
+            if (d.IsError()) {
+                ctx.Error(d.pointer, d.message);
+            } else {
+                ctx.Warning(d.pointer, d.message);
+            }
         }
-    }
-    ctx.SwapSource(std::move(outer));
+        ctx.SwapSource(std::move(outer));
+    });
 }
 
 SceneObject* PrefabSource::Instantiate(Scene& scene, SceneObject* parent, std::string& error) const {

@@ -69,7 +69,8 @@ struct PrefabSource {
     SceneObject* Instantiate(Scene& scene, SceneObject* parent, std::string& error) const;
     /// Reads one instance into ctx's scene during a load (warm-up), as InstantiatePrefab does.
     SceneObject* InstantiateNow(SceneObject* parent, LoadContext& ctx) const;
-    /// Checks the template during a load without making an instance in the scene (a throw-away scene is used).
+    /// Checks the template during a load without making an instance in the scene (a throw-away scene is used),
+    /// once every object of the file exists (LoadContext::Defer).
     void Validate(LoadContext& ctx) const;
 };
 

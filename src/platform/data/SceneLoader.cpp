@@ -370,18 +370,27 @@ SceneLoadResult SceneLoader::Load(Engine& engine, const Registry& registry, cons
     return r;
 }
 
-void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry) {
-    engine.SetSceneFactory([&registry](Engine& e, const std::string& path) -> std::unique_ptr<Scene> {
-        SceneLoadResult r = Load(e, registry, path);
-        for (const auto& d : r.diagnostics) {
-            if (d.IsError()) {
-                e.GetLog().Error(d.Text());
-            } else {
-                e.GetLog().Warning(d.Text());
+void SceneLoader::InstallSceneFactory(Engine& engine, const Registry& registry,
+                                      std::function<void(const std::string&, const SceneLoadResult&)> loaded) {
+    engine.SetSceneFactory(
+        [&registry, loaded = std::move(loaded)](Engine& e, const std::string& path) -> std::unique_ptr<Scene> {
+            SceneLoadResult r = Load(e, registry, path);
+            LogDiagnostics(e.GetLog(), r.diagnostics);
+            if (loaded) {
+                loaded(path, r);
             }
+            return std::move(r.scene);
+        });
+}
+
+void SceneLoader::LogDiagnostics(Log& log, const std::vector<Diagnostic>& diagnostics) {
+    for (const auto& d : diagnostics) {
+        if (d.IsError()) {
+            log.Error(d.Text());
+        } else {
+            log.Warning(d.Text());
         }
-        return std::move(r.scene);
-    });
+    }
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 /// Reads scene files (JSON, comments allowed) into scenes, reporting every problem at once with its JSON
 /// pointer. The format is documented in docs/scene-format.md.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace platform {
 
 class Engine;
+class Log;
 
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;          ///< nullptr when there were errors (warnings alone still load)
@@ -34,9 +36,14 @@ public:
     /// {"object", "prefabUse", "entry": schema}}; "objects" and "children" list entries (an object, or a prefab use
     /// when it has a "prefab" key). Objects refer to components as {"$ref": "#/$defs/component"}.
     static json CoreSchema();
-    /// Installs a scene factory on the engine that loads files with this registry and logs problems (errors
-    /// as error lines, warnings as warning lines).
-    static void InstallSceneFactory(Engine& engine, const Registry& registry);
+    /// Installs a scene factory on the engine that loads files with this registry and logs problems
+    /// (LogDiagnostics). `loaded`, when given, sees every result (the scene still in it) before the engine
+    /// takes the scene.
+    static void InstallSceneFactory(Engine& engine, const Registry& registry,
+                                    std::function<void(const std::string& path, const SceneLoadResult&)> loaded = {});
+    /// Writes each diagnostic to `log` as `FILE: /json/pointer: what is wrong`: errors as error lines,
+    /// warnings as warning lines (so a warning never fails `run --strict`).
+    static void LogDiagnostics(Log& log, const std::vector<Diagnostic>& diagnostics);
 
     /// Reads one object of the file form (or a prefab use) with its components and children below `parent`.
     /// An `instanceRoot` is a prefab's root object: made inactive before its components are added, it stays

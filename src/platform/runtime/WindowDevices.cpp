@@ -5,6 +5,7 @@
 
 #include "platform/runtime/InputMap.h"
 #include "platform/runtime/Window.h"
+#include "platform/runtime/WindowScale.h"
 
 namespace platform {
 
@@ -44,27 +45,20 @@ int32_t MouseCode(uint8_t sdlButton) {
     }
 }
 
-// A window position (in window coordinates) as a screen pixel of the shown frame: undoes the letterboxed
-// scaling of Present, and turns y upward.
-Vector2 ToScreen(SDL_Window* window, SDL_Renderer* renderer, int32_t frameW, int32_t frameH, float x, float y) {
+// A window position (in window coordinates) as a point of the shown frame: over the view Present draws
+// into, y upward, clamped to the frame.
+Vector2 ToScreen(SDL_Window* window, SDL_Renderer* renderer, int32_t frameW, int32_t frameH, int32_t scale, float x,
+                 float y) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    if (ww <= 0 || wh <= 0 || ow <= 0 || oh <= 0 || frameW <= 0 || frameH <= 0) {
-        return {x, y};
+    if (ww <= 0 || wh <= 0) {
+        return {0.0f, 0.0f};
     }
     // Output pixels may be finer than window coordinates (high-density displays).
     const float px = x * static_cast<float>(ow) / static_cast<float>(ww);
     const float py = y * static_cast<float>(oh) / static_cast<float>(wh);
-    const float scale = std::min(static_cast<float>(ow) / static_cast<float>(frameW),
-                                 static_cast<float>(oh) / static_cast<float>(frameH));
-    const float dw = std::max(1.0f, static_cast<float>(static_cast<int>(static_cast<float>(frameW) * scale)));
-    const float dh = std::max(1.0f, static_cast<float>(static_cast<int>(static_cast<float>(frameH) * scale)));
-    const float dx = static_cast<float>((ow - static_cast<int>(dw)) / 2);
-    const float dy = static_cast<float>((oh - static_cast<int>(dh)) / 2);
-    const float sx = (px - dx) * static_cast<float>(frameW) / dw;
-    const float sy = (py - dy) * static_cast<float>(frameH) / dh;
-    return {sx, static_cast<float>(frameH) - sy};
+    return FramePointAt(FitWindowView(frameW, frameH, ow, oh, scale), frameW, frameH, px, py);
 }
 
 } // namespace
@@ -92,7 +86,7 @@ void Window::RouteDeviceEvent(const SDL_Event& e) {
     InputMap& map = *devices_;
     auto screen = [this](float x, float y) {
         return ToScreen(static_cast<SDL_Window*>(window_), static_cast<SDL_Renderer*>(renderer_), textureWidth_,
-                        textureHeight_, x, y);
+                        textureHeight_, scale_, x, y);
     };
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:

@@ -32,4 +32,15 @@ WindowView FitWindowView(int32_t frameWidth, int32_t frameHeight, int32_t output
     return view;
 }
 
+Vector2 FramePointAt(const WindowView& view, int32_t frameWidth, int32_t frameHeight, float outputX, float outputY) {
+    if (view.width <= 0 || view.height <= 0 || frameWidth <= 0 || frameHeight <= 0) {
+        return {0.0f, 0.0f};
+    }
+    const float w = static_cast<float>(frameWidth);
+    const float h = static_cast<float>(frameHeight);
+    const float x = (outputX - static_cast<float>(view.x)) * w / static_cast<float>(view.width);
+    const float y = (outputY - static_cast<float>(view.y)) * h / static_cast<float>(view.height);
+    return {std::clamp(x, 0.0f, w), h - std::clamp(y, 0.0f, h)};
+}
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "../../support/TempDir.h"
@@ -150,6 +151,32 @@ TEST(WavFile, WritesAndReadsBack16BitSamples) {
                               -32767 / 32768.0f};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(back.samples[i], expected[i]) << i;
+    }
+}
+
+// A clip the 16-bit form cannot hold is refused with one message naming the file, and nothing is written
+// (the capture tool's sound file goes through Encode16 the same way).
+TEST(WavFile, AClipThatCannotBeWrittenIsRefusedByNameAndLeavesNoFile) {
+    struct Case {
+        int32_t channels, sampleRate;
+        const char* why;
+    } cases[] = {
+        {0, 48000, "cannot write a clip of 0 channels at 48000 Hz"},
+        {AudioClip::kMaxChannels + 1, 48000, "cannot write a clip of 9 channels at 48000 Hz"},
+        {2, 0, "cannot write a clip of 2 channels at 0 Hz"},
+        {2, AudioClip::kMaxSampleRate + 1, "cannot write a clip of 2 channels at 384001 Hz"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        AudioClip clip;
+        clip.channels = c.channels;
+        clip.sampleRate = c.sampleRate;
+        clip.samples.assign(18, 0.5f);
+        const platform::Result<std::string> bytes = WavFile::Encode16(clip, "sound.wav");
+        EXPECT_EQ(bytes.GetMessage(), std::string("sound.wav: ") + c.why);
+        const std::string path = dir / "a.wav";
+        EXPECT_EQ(WavFile::Write16(path, clip).GetMessage(), path + ": " + c.why);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.why;
     }
 }
 
