@@ -1,6 +1,7 @@
 // Per-frame cost of state machines: 1,000 machines, each running one every-frame action, against the same
 // number of objects with a bare behaviour; and machines running the standard Wait + FloatCompare at 1k, 10k
-// and 100k beside the bare baseline at the same sizes (goal: within 2x of it, flat per machine).
+// and 100k beside the bare baseline at the same sizes (goal: within 2x of it, flat per machine); and 1,000
+// such machines comparing a variable written every frame, which wakes them all (against the one-action row).
 // Counter "per_machine_frame" is the time per machine and frame.
 #include <benchmark/benchmark.h>
 
@@ -104,4 +105,37 @@ void BM_BaselineBareBehavioursAtScale(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineBareBehavioursAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+} // namespace
+
+namespace {
+// A variable written every frame before the machines run, so each machine wakes in every frame.
+class Writer : public platform::Behaviour {
+public:
+    platform::Variable* score = nullptr;
+    void Update() override { score->SetFloat(score->GetFloat() + 1.0f); }
+};
+
+void BM_MachinesComparingAVariableWrittenEveryFrame(benchmark::State& state) {
+    platform::Engine engine;
+    platform::Variable score("score", platform::VariableKind::Float);
+    engine.GetScene().CreateObject("W")->AddComponent<Writer>()->score = &score;
+    for (int i = 0; i < kMachines; ++i) {
+        platform::SceneObject* o = engine.GetScene().CreateObject("M" + std::to_string(i));
+        auto* m = o->AddComponent<platform::StateMachine>();
+        platform::State& s = m->AddState("Watch");
+        auto& wait = s.AddAction<platform::Wait>();
+        wait.seconds = 1.0e9f;
+        auto& compare = s.AddAction<platform::stdactions::CompareNumbers<platform::VariableKind::Float>>();
+        compare.value.Bind(&score);
+        compare.compareTo = -1.0f;
+        compare.lessThan.Set("NEVER");
+        compare.everyFrame = true;
+    }
+    engine.RunFrame();
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    Report(state);
+}
+BENCHMARK(BM_MachinesComparingAVariableWrittenEveryFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

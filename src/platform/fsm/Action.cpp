@@ -10,8 +10,14 @@ SceneObject& Action::GetOwner() const { return machine_->GetSceneObject(); }
 
 Engine& Action::GetEngine() const { return machine_->engine_ != nullptr ? *machine_->engine_ : machine_->GetEngine(); }
 
-void Action::OnLastActionFinished() {
-    if (machine_ != nullptr && machine_->GetActiveState() == state_) {
+void Action::OnFinished() {
+    if (machine_ == nullptr) {
+        return;
+    }
+    // Finished from outside while its machine sleeps: the counts go back before anything else changes.
+    machine_->Wake();
+    // The state's count, so its finish check does not walk the actions.
+    if (unfinished_ != nullptr && --*unfinished_ == 0 && machine_->GetActiveState() == state_) {
         machine_->OnActionsFinishedOutsidePass();
     }
 }

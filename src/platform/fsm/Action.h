@@ -47,10 +47,7 @@ public:
     void Finish() {
         if (!finished_) {
             finished_ = true;
-            // The state's count, so its finish check does not walk the actions.
-            if (unfinished_ != nullptr && --*unfinished_ == 0) {
-                OnLastActionFinished();
-            }
+            OnFinished();
         }
     }
     bool IsFinished() const { return finished_; }
@@ -109,7 +106,7 @@ public:
 private:
     friend class State;
     friend class StateMachine;
-    void OnLastActionFinished();
+    void OnFinished();
 
     // The fields every frame reads first, together.
     StateMachine* machine_ = nullptr;

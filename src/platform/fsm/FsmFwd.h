@@ -23,6 +23,5 @@ class Action;
 class State;
 class StateMachine;
 class SleepPlan;
-struct VariableWatch;
 
 } // namespace platform

@@ -8,7 +8,6 @@
 #include <cstddef>
 
 #include "platform/fsm/FsmFwd.h"
-#include "platform/fsm/Variable.h"
 
 namespace platform {
 

@@ -19,7 +19,6 @@ void State::AddTransition(const std::string& event, const std::string& target) {
     for (auto& t : transitions_) {
         if (t.event == event) {
             t.target = target;
-            machine_->Wake();
             return;
         }
     }

@@ -59,7 +59,6 @@ void StateMachine::AddGlobalTransition(const std::string& event, const std::stri
     for (auto& t : globalTransitions_) {
         if (t.event == event) {
             t.target = target;
-            Wake();
             return;
         }
     }
@@ -240,7 +239,8 @@ void StateMachine::Enter(State& state) {
     active_ = &state;
     enteredFrame_ = FrameCount();
     finishedFired_ = false;
-    sleepRefused_ = false;
+    refusedAtUnfinished_ = -1;
+    noSleepBefore_ = -1;
     for (const auto& a : state.actions_) {
         a->finished_ = false;
         a->entered_ = false;
@@ -272,7 +272,6 @@ bool StateMachine::Unsettled() const {
 }
 
 void StateMachine::OnActionsFinishedOutsidePass() {
-    Wake();
     if (!busy_ && !processing_) {
         UpdateHookLists();  // the finish event goes out in the machine's next phase, whichever it is
     }
@@ -372,14 +371,14 @@ void StateMachine::RunPhase(Phase phase) {
 }
 
 void StateMachine::TrySleep() {
-    if (sleepRefused_ || pending_ != nullptr || active_ == nullptr || IsDestroyed() || Unsettled() ||
-        !active_->lateActions_.empty() || !active_->fixedActions_.empty()) {
+    if (active_ == nullptr || refusedAtUnfinished_ == active_->unfinished_ || IsDestroyed() || Unsettled() ||
+        !active_->lateActions_.empty() || !active_->fixedActions_.empty() || FrameCount() < noSleepBefore_) {
         return;
     }
     SleepPlan plan(*this);
     for (const auto& a : active_->actions_) {
         if (a->entered_ && !a->finished_ && !a->CanSleep(plan)) {
-            sleepRefused_ = true;  // decided by the state's make-up, so not asked again in this entry
+            refusedAtUnfinished_ = active_->unfinished_;  // asked again once one of the actions finishes
             return;
         }
     }
@@ -401,9 +400,24 @@ void StateMachine::TrySleep() {
     }
     wake_ = false;
     asleep_ = true;
+    sleptFrame_ = FrameCount();
+}
+
+void StateMachine::Wake() {
+    if (!asleep_) {
+        return;
+    }
+    wake_ = true;
+    if (sleepTimed_) {
+        *sleep_->elapsed = sleepElapsed_;
+        sleepTimed_ = false;
+    }
 }
 
 void StateMachine::WakeUp() {
+    if (wake_ && FrameCount() <= sleptFrame_ + 1) {
+        noSleepBefore_ = FrameCount() + kSleepBackOffFrames;
+    }
     asleep_ = false;
     wake_ = false;
     if (sleepTimed_) {

@@ -47,6 +47,9 @@ public:
     static constexpr int kMaxTransitionsInARow = 100;
     /// Lines a machine's own log keeps (the oldest go first).
     static constexpr size_t kMaxLogEntries = 256;
+    /// Frames a machine stays awake after a variable write woke it in its first frame asleep: a variable
+    /// written every frame would otherwise cost it a sleep and a wake-up in every frame.
+    static constexpr int kSleepBackOffFrames = 16;
 
     std::string name;          ///< the machine's name on its object
     std::string startState;    ///< empty: the first state
@@ -84,13 +87,10 @@ public:
     /// time or for writes to variables (Action::CanSleep), so its regular phase only counts that time until
     /// the time is up or such a write (or an event that leads somewhere) wakes it.
     bool IsAsleep() const { return asleep_; }
-    /// Runs the active state's actions in full again from the machine's next regular phase. A sleeping
-    /// machine notices writes to variables by itself, but not code changing a running action's fields.
-    void Wake() {
-        if (asleep_) {
-            wake_ = true;
-        }
-    }
+    /// Runs the active state's actions in full again from the machine's next regular phase, and brings a
+    /// sleeping wait's count up to date now. A sleeping machine notices writes to variables by itself, but
+    /// not code changing a running action's fields: such code calls Wake first.
+    void Wake();
 
     const std::deque<MachineLogEntry>& GetLogEntries() const;
     void AddLogEntry(LogLevel level, const Action* action, const std::string& text);
@@ -111,7 +111,6 @@ public:
 private:
     friend class Action;
     friend class SleepPlan;
-    friend class State;
     enum class Phase { Regular, Late, Fixed };
 
     void Fire(const std::string& event);
@@ -145,7 +144,9 @@ private:
     bool processing_ = false;
     bool exiting_ = false;
     bool finishedFired_ = false;
-    bool sleepRefused_ = false;  ///< an action of the current entry cannot sleep
+    int refusedAtUnfinished_ = -1;  ///< the state's unfinished count when an action last refused to sleep
+    int64_t sleptFrame_ = -1;       ///< frame in which the machine last fell asleep
+    int64_t noSleepBefore_ = -1;    ///< woken at once by a write: no new try before this frame
 
     /// Where a sleeping machine's time goes back to, and its watches (made at the first sleep, then kept).
     struct Sleep {

@@ -38,8 +38,11 @@ struct ObjectVariableJson {
 void LoadVariableValue(const json& j, Variable& v, LoadContext& ctx, const std::string& p) {
     VisitVariableKind(v.GetKind(), [&](auto k) {
         constexpr VariableKind K = decltype(k)::value;
-        // In place: object names resolve later, into the variable itself.
+        // In place: object names resolve later, into the variable itself, and tell its watches then.
         VariableKindTraits<K>::Json::Load(j, std::get<static_cast<size_t>(K)>(v.ValueForLoading()), ctx, p);
+        if constexpr (K == VariableKind::Object || K == VariableKind::SceneObject) {
+            ctx.Defer([&v] { v.Written(); });
+        }
     });
     v.Written();
 }

@@ -78,7 +78,7 @@ TEST(MachineSleep, WritesFromCodeEventsAndNewTransitionsWakeOnlyWhenTheyCanMatte
     Rig r("[" + TimerMachine("A", "1000") + "]", kGlobalHp);
     platform::StateMachine& m = r.MachineOf("A");
     platform::Variable& hp = *platform::GlobalVariables::Of(r.engine).GetStore().Find("hp");
-    r.Run(2);
+    r.Run(3);  // asleep since frame 2 (a wake in the very next frame would keep it awake a while)
     ASSERT_TRUE(m.IsAsleep());
 
     m.SendEvent("NOTHING");  // no transition takes it
@@ -92,12 +92,12 @@ TEST(MachineSleep, WritesFromCodeEventsAndNewTransitionsWakeOnlyWhenTheyCanMatte
     compare.compareTo = 6.0f;
     EXPECT_EQ(r.Run(1), Trace{});
     m.Wake();
-    EXPECT_EQ(r.Run(1), (Trace{"5 A dead"}));
+    EXPECT_EQ(r.Run(1), (Trace{"6 A dead"}));
 
     // A transition added while asleep: the outcome's event leads somewhere from the next pass.
     Rig s("[" + TimerMachine("B", "1000") + "]", kGlobalHp);
     platform::StateMachine& b = s.MachineOf("B");
-    s.Run(2);
+    s.Run(3);
     dynamic_cast<FloatCompare&>(*b.GetActiveState()->GetActions()[1]).greaterThan.Set("ALIVE");
     b.Wake();
     s.Run(1);  // fires ALIVE, which nothing takes yet: asleep again
@@ -105,9 +105,9 @@ TEST(MachineSleep, WritesFromCodeEventsAndNewTransitionsWakeOnlyWhenTheyCanMatte
     // Leading to a missing state is an error in every pass that fires it, so the state stays awake.
     b.AddGlobalTransition("ALIVE", "Nowhere");
     const std::string error = "W: B/M: event \"ALIVE\" leads to the missing state \"Nowhere\"";
-    EXPECT_EQ(s.Run(2), (Trace{"4 " + error, "5 " + error}));
+    EXPECT_EQ(s.Run(2), (Trace{"5 " + error, "6 " + error}));
     b.AddGlobalTransition("ALIVE", "Done");
-    EXPECT_EQ(s.Run(1), (Trace{"6 B done"}));
+    EXPECT_EQ(s.Run(1), (Trace{"7 B done"}));
 
     // An event that leads somewhere leaves the sleeping state at once.
     Rig t("[" + TimerMachine("C", "1000") + "]", kGlobalHp);
@@ -164,4 +164,50 @@ TEST(MachineSleep, WatchedVariablesAndMachinesMayEndInEitherOrder) {
         EXPECT_TRUE(a.IsAsleep());
         EXPECT_EQ(a.GetActiveStateName(), "Wait");
     }
+}
+
+TEST(MachineSleep, CodeThatWakesTheMachineFirstMayChangeOrFinishItsWait) {
+    // Restarted by code: the wait counts again from 0, so it ends four additions after the restart.
+    {
+        Rig r("[" + TimerMachine("A", "1") + "]", kGlobalHp);
+        r.Run(3);
+        platform::StateMachine& m = r.MachineOf("A");
+        ASSERT_TRUE(m.IsAsleep());
+        m.Wake();
+        dynamic_cast<platform::Wait&>(*m.GetActiveState()->GetActions()[0])._elapsed = 0.0f;
+        EXPECT_EQ(r.Run(5), (Trace{"7 A done"}));
+    }
+    // Finished by code beside a compare that goes on: its count stops where it was.
+    {
+        Rig r("[" + TimerMachine("A", "1000") + "]", kGlobalHp);
+        r.Run(3);
+        auto& wait = dynamic_cast<platform::Wait&>(*r.MachineOf("A").GetActiveState()->GetActions()[0]);
+        wait.Finish();
+        r.Run(4);
+        EXPECT_EQ(wait._elapsed, 0.5f);
+        EXPECT_TRUE(r.MachineOf("A").IsAsleep()) << "the compare alone still sleeps";
+    }
+}
+
+TEST(MachineSleep, AStateTriesAgainOnceTheActionThatKeptItAwakeFinishes) {
+    // Two waits count twice; once the short one is done, the long one and the compare sleep.
+    Rig r("[" + Machine("A", R"([{"name": "S", "actions": [
+      {"type": "Wait", "seconds": 1000},
+      {"type": "Wait", "seconds": 0.5}]}])") + "]");
+    r.Run(2);
+    EXPECT_FALSE(r.MachineOf("A").IsAsleep());
+    r.Run(1);  // the short wait ends in frame 3
+    EXPECT_TRUE(r.MachineOf("A").IsAsleep());
+}
+
+TEST(MachineSleep, AVariableWrittenEveryFrameIsSeenInEveryFrame) {
+    // Written before each frame: the compare must see the value of that very frame, awake or asleep.
+    Rig r("[" + TimerMachine("A", "1000") + "]", kGlobalHp);
+    platform::Variable& hp = *platform::GlobalVariables::Of(r.engine).GetStore().Find("hp");
+    Trace seen;
+    for (int frame = 1; frame <= 60 && seen.empty(); ++frame) {
+        hp.SetFloat(static_cast<float>(40 - frame));
+        seen = r.Run(1);
+    }
+    EXPECT_EQ(seen, (Trace{"41 A dead"}));
 }
