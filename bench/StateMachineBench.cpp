@@ -105,9 +105,6 @@ void BM_BaselineBareBehavioursAtScale(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineBareBehavioursAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-
-namespace {
 // A variable written every frame before the machines run, so each machine wakes in every frame.
 class Writer : public platform::Behaviour {
 public:
