@@ -6,10 +6,6 @@
 #include "platform/scene/Scene.h"
 
 namespace platform {
-namespace {
-const char kMarkKey = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
-} // namespace
-
 ObjectPool* PooledObject::GetPool() const { return pool_.Get(); }
 
 void PooledObject::OnDestroy() {
@@ -34,11 +30,6 @@ PooledObject* ObjectPool::TakeIdle() {
     return nullptr;
 }
 
-void ObjectPool::GiveIdle(PooledObject& mark) {
-    mark.idleSlot_ = idle_.size();
-    idle_.push_back(&mark);
-}
-
 int32_t ObjectPool::GetIdleCount() const {
     return static_cast<int32_t>(idle_.size() - static_cast<size_t>(std::count(idle_.begin(), idle_.end(), nullptr)));
 }
@@ -46,7 +37,7 @@ int32_t ObjectPool::GetIdleCount() const {
 void ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
-    instance.Pin(&kMarkKey, mark);  // found by Despawn without a search
+    instance.Pin(&markKey_, mark);  // found by Despawn without a search
     GiveIdle(*mark);
     ++made_;
 }
@@ -107,7 +98,7 @@ PooledObject* ObjectPool::TakeWhenDry() {
     return TakeIdle();
 }
 
-SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
+SceneObject* ObjectPool::SpawnSlow(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
     if (IsDestroyed()) {
         return nullptr;
     }
@@ -134,11 +125,7 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
     return &o;
 }
 
-PooledObject* ObjectPool::MarkOf(SceneObject& object) {
-    return static_cast<PooledObject*>(object.GetPinned(&kMarkKey));
-}
-
-bool ObjectPool::Despawn(SceneObject& object) {
+bool ObjectPool::DespawnSlow(SceneObject& object) {
     PooledObject* mark = MarkOf(object);
     if (!mark || mark->pool_.Get() != this || !mark->spawned_ || object.IsDestroyed()) {
         return false;

@@ -13,6 +13,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/ActivationPlan.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
@@ -30,6 +31,8 @@ public:
 
 private:
     friend class ObjectPool;
+    /// Whether `pool` made this instance and lives: GetPool() == &pool without the handle's look-up.
+    bool IsFrom(const ObjectPool& pool) const;
     Ref<ObjectPool> pool_;
     bool spawned_ = false;
     int32_t spawnCount_ = 0;
@@ -50,10 +53,39 @@ public:
     /// activates it and calls its behaviours' OnSpawn. nullptr when the pool is dry and may not grow (warned
     /// once) or an instance could not be made (logged).
     SceneObject* Spawn(const Vector3& position, const Quaternion& rotation = Quaternion::Identity(),
-                       SceneObject* parent = nullptr);
+                       SceneObject* parent = nullptr) {
+        // Inline for the common case (an idle root instance, spawned as a root), so that the caller's pose is
+        // written straight into the transform; SpawnSlow does the same steps for every case.
+        PooledObject* mark = idle_.empty() ? nullptr : idle_.back();
+        if (!mark || parent || IsDestroyed() || mark->GetSceneObject().GetParent()) {
+            return SpawnSlow(position, rotation, parent);
+        }
+        idle_.pop_back();
+        SceneObject& o = mark->GetSceneObject();
+        o.GetTransform().SetLocalPositionAndRotation(position, rotation);
+        mark->spawned_ = true;
+        ++mark->spawnCount_;
+        ++spawned_;
+        o.SetActive(true, mark->plan_);
+        if (!mark->plan_.IsCurrentFor(o) || (mark->plan_.GetHooks() & internal::kSpawnHook)) {
+            CallSpawnHooks(*mark, true);
+        }
+        return &o;
+    }
     /// Sends a spawned instance of this pool back: OnDespawn, then inactive and a root object again. False
     /// (and nothing done) for an object that is not one of this pool's spawned instances.
-    bool Despawn(SceneObject& object);
+    bool Despawn(SceneObject& object) {
+        PooledObject* mark = MarkOf(object);
+        if (!mark || !mark->spawned_ || object.GetParent() || !mark->plan_.IsCurrentFor(object) ||
+            (mark->plan_.GetHooks() & internal::kDespawnHook) || !mark->IsFrom(*this) || object.IsDestroyed()) {
+            return DespawnSlow(object);
+        }
+        mark->spawned_ = false;
+        --spawned_;
+        object.SetActive(false, mark->plan_);
+        GiveIdle(*mark);
+        return true;
+    }
     /// Despawn through the pool that made `object`; false when no pool did or it is idle already.
     static bool DespawnAny(SceneObject& object);
 
@@ -70,13 +102,21 @@ public:
 private:
     friend class PooledObject;
     friend struct ObjectPoolLoading;
+    SceneObject* SpawnSlow(const Vector3& position, const Quaternion& rotation, SceneObject* parent);
+    bool DespawnSlow(SceneObject& object);
     void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
-    void GiveIdle(PooledObject& mark);
+    void GiveIdle(PooledObject& mark) {
+        mark.idleSlot_ = idle_.size();
+        idle_.push_back(&mark);
+    }
     PooledObject* TakeWhenDry();
     static void CallSpawnHooks(PooledObject& mark, bool spawn);
     static void TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn);
-    static PooledObject* MarkOf(SceneObject& object);
+    static PooledObject* MarkOf(SceneObject& object) {
+        return static_cast<PooledObject*>(object.GetPinned(&markKey_));
+    }
+    static inline const char markKey_ = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
 
     // The idle instances' marks, the one given back last at the end. Plain pointers, not references: a mark
     // destroyed while idle clears its entry, and the holes are skipped.
@@ -88,4 +128,11 @@ private:
     bool warnedMake_ = false;
 };
 
+} // namespace platform
+
+namespace platform {
+// A live object's handle names it alone, and a destroyed one's resolves to nothing.
+inline bool PooledObject::IsFrom(const ObjectPool& pool) const {
+    return pool_.GetHandle() == pool.GetHandle() && !pool.IsDestroyed();
+}
 } // namespace platform
