@@ -4,6 +4,7 @@
 /// root, only the behaviours it switches. Every plan is listed again on its next use once anything it read
 /// may have changed (Invalidate).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,15 +42,24 @@ public:
     bool IsSceneActive() const { return sceneActive_; }
 
 private:
+    friend class SceneObject;  // its flag-only switch reads the first behaviours below
     void List(const SceneObject& root);
     void ListBelow(const SceneObject& o, bool pathActive);
 
+    /// The first entries again, inline, so that the switch of a small tree reads them without going to the
+    /// vector: their behaviours and, by bit, their path flags.
+    static constexpr size_t kFirstCount = 4;
+
     static inline uint64_t epoch_ = 1;
-    std::vector<Entry> entries_;
+    // What a flag-only switch reads, together.
     const SceneObject* root_ = nullptr;
     uint64_t listedEpoch_ = 0;
     uint8_t hooks_ = 0;
     bool sceneActive_ = false;
+    uint8_t firstCount_ = 0;
+    uint8_t firstPathActive_ = 0;
+    Behaviour* first_[kFirstCount] = {};
+    std::vector<Entry> entries_;
 };
 
 } // namespace platform

@@ -57,10 +57,16 @@ public:
             return;
         }
         activeSelf_ = active;  // below no root: no plan reads this flag
+        // A current plan lists no destroyed behaviour: destroying one makes every plan out of date.
         const bool rootOn = active && plan.IsSceneActive() && !IsDestroyed();
-        for (const ActivationPlan::Entry& e : plan.GetEntries()) {
-            Behaviour& b = *e.behaviour;
-            b.active_ = rootOn && e.pathActive && b.enabled_ && !b.IsDestroyed();
+        for (size_t i = 0; i < plan.firstCount_; ++i) {
+            Behaviour& b = *plan.first_[i];
+            b.active_ = rootOn && (plan.firstPathActive_ >> i & 1u) && b.enabled_;
+        }
+        const std::vector<ActivationPlan::Entry>& entries = plan.GetEntries();
+        for (size_t i = ActivationPlan::kFirstCount; i < entries.size(); ++i) {
+            Behaviour& b = *entries[i].behaviour;
+            b.active_ = rootOn && entries[i].pathActive && b.enabled_;
         }
     }
 
