@@ -12,11 +12,12 @@ void ActivationPlan::List(const SceneObject& root) {
     root_ = &root;
     listedEpoch_ = epoch_;
     sceneActive_ = root.GetScene().IsActive();
+    rootOn_ = sceneActive_ && !root.IsDestroyed();
     firstCount_ = static_cast<uint8_t>(entries_.size() < kFirstCount ? entries_.size() : kFirstCount);
-    firstPathActive_ = 0;
+    firstOn_ = 0;
     for (size_t i = 0; i < firstCount_; ++i) {
         first_[i] = entries_[i].behaviour;
-        firstPathActive_ |= static_cast<uint8_t>(entries_[i].pathActive ? 1u << i : 0u);
+        firstOn_ |= static_cast<uint8_t>(rootOn_ && entries_[i].pathActive ? 1u << i : 0u);
     }
 }
 

@@ -4,6 +4,7 @@
 /// After warm-up a spawn and a despawn allocate nothing: instances are only re-placed and re-activated.
 /// A spawn beyond the maximum is refused with one warning per pool; nothing is half-made.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,10 +55,12 @@ public:
     /// once) or an instance could not be made (logged).
     SceneObject* Spawn(const Vector3& position, const Quaternion& rotation = Quaternion::Identity(),
                        SceneObject* parent = nullptr) {
-        // Inline for the common case (an idle root instance, spawned as a root), so that the caller's pose is
-        // written straight into the transform; SpawnSlow does the same steps for every case.
+        // Inline for the common case (an idle root instance spawned as a root, whose behaviours need no
+        // hook), so that the caller's pose is written straight into the transform; SpawnSlow does the same
+        // steps for every case.
         PooledObject* mark = idle_.empty() ? nullptr : idle_.back();
-        if (!mark || parent || IsDestroyed() || mark->GetSceneObject().GetParent()) {
+        if (!mark || parent || IsDestroyed() ||
+            !mark->GetSceneObject().SwitchesByFlags(true, mark->plan_, internal::kSpawnHook)) {
             return SpawnSlow(position, rotation, parent);
         }
         idle_.pop_back();
@@ -66,23 +69,20 @@ public:
         mark->spawned_ = true;
         ++mark->spawnCount_;
         ++spawned_;
-        o.SetActive(true, mark->plan_);
-        if (!mark->plan_.IsCurrentFor(o) || (mark->plan_.GetHooks() & internal::kSpawnHook)) {
-            CallSpawnHooks(*mark, true);
-        }
+        o.SwitchByFlags(true, mark->plan_);
         return &o;
     }
     /// Sends a spawned instance of this pool back: OnDespawn, then inactive and a root object again. False
     /// (and nothing done) for an object that is not one of this pool's spawned instances.
     bool Despawn(SceneObject& object) {
         PooledObject* mark = MarkOf(object);
-        if (!mark || !mark->spawned_ || object.GetParent() || !mark->plan_.IsCurrentFor(object) ||
-            (mark->plan_.GetHooks() & internal::kDespawnHook) || !mark->IsFrom(*this) || object.IsDestroyed()) {
+        if (!mark || !mark->spawned_ || !mark->IsFrom(*this) || object.IsDestroyed() ||
+            !object.SwitchesByFlags(false, mark->plan_, internal::kDespawnHook)) {
             return DespawnSlow(object);
         }
         mark->spawned_ = false;
         --spawned_;
-        object.SetActive(false, mark->plan_);
+        object.SwitchByFlags(false, mark->plan_);
         GiveIdle(*mark);
         return true;
     }
@@ -133,6 +133,7 @@ private:
 namespace platform {
 // A live object's handle names it alone, and a destroyed one's resolves to nothing.
 inline bool PooledObject::IsFrom(const ObjectPool& pool) const {
-    return pool_.GetHandle() == pool.GetHandle() && !pool.IsDestroyed();
+    return std::bit_cast<uint64_t>(pool_.GetHandle()) == std::bit_cast<uint64_t>(pool.GetHandle()) &&
+           !pool.IsDestroyed();
 }
 } // namespace platform
