@@ -13,6 +13,7 @@ void ActivationPlan::List(const SceneObject& root) {
     listedEpoch_ = epoch_;
     sceneActive_ = root.GetScene().IsActive();
     rootOn_ = sceneActive_ && !root.IsDestroyed();
+    stops_ = static_cast<uint8_t>(hooks_ | (root.GetParent() || root.IsDestroyed() ? kRootHeld : 0));
     firstCount_ = static_cast<uint8_t>(entries_.size() < kFirstCount ? entries_.size() : kFirstCount);
     firstOn_ = 0;
     for (size_t i = 0; i < firstCount_; ++i) {

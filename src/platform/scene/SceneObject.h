@@ -54,12 +54,13 @@ public:
             SetActiveInTurn(active, plan);
         }
     }
-    /// Whether SetActive(active, plan) would change the flag and only set flags, calling no hook: the object
-    /// has no parent, the plan holds, and no behaviour of it has a hook for the change nor one of `hooks`
-    /// (internal::HookBits) that the caller would call next.
+    /// Whether SetActive(active, plan) would change the flag and only set flags, calling no hook: the plan
+    /// holds, the object has no parent and is not destroyed, and no behaviour of it has a hook for the
+    /// change nor one of `hooks` (internal::HookBits) that the caller would call next.
     bool SwitchesByFlags(bool active, const ActivationPlan& plan, uint8_t hooks = 0) const {
-        return activeSelf_ != active && !parent_ && plan.IsCurrentFor(*this) &&
-               !(plan.hooks_ & (hooks | (active ? internal::kEnableHook : internal::kDisableHook)));
+        return activeSelf_ != active && plan.IsCurrentFor(*this) &&
+               !(plan.stops_ &
+                 (ActivationPlan::kRootHeld | hooks | (active ? internal::kEnableHook : internal::kDisableHook)));
     }
     /// SetActive(active, plan) where SwitchesByFlags holds.
     void SwitchByFlags(bool active, const ActivationPlan& plan) {
@@ -67,7 +68,7 @@ public:
         // A current plan lists no destroyed behaviour: destroying one makes every plan out of date.
         for (size_t i = 0; i < plan.firstCount_; ++i) {
             Behaviour& b = *plan.first_[i];
-            b.active_ = active && (plan.firstOn_ >> i & 1u) && b.enabled_;
+            b.active_ = active & static_cast<bool>(plan.firstOn_ >> i & 1u) & b.enabled_;  // no branch
         }
         if (plan.firstCount_ == ActivationPlan::kFirstCount) {
             SwitchRestByFlags(active, plan);

@@ -6,12 +6,13 @@
 #include "platform/scene/Scene.h"
 
 namespace platform {
+
 ObjectPool* PooledObject::GetPool() const { return pool_.Get(); }
 
 void PooledObject::OnDestroy() {
     if (ObjectPool* pool = pool_.Get()) {
         ++pool->lost_;
-        if (spawned_) {
+        if (IsSpawned()) {
             --pool->spawned_;
         } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_] == this) {
             pool->idle_[idleSlot_] = nullptr;
@@ -36,6 +37,7 @@ int32_t ObjectPool::GetIdleCount() const {
 
 void ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
+    mark->object_ = &instance;
     mark->pool_ = this;
     instance.Pin(&markKey_, mark);  // found by Despawn without a search
     GiveIdle(*mark);
@@ -117,7 +119,7 @@ SceneObject* ObjectPool::SpawnSlow(const Vector3& position, const Quaternion& ro
     } else {  // a root's world pose is its local one
         t.SetLocalPositionAndRotation(position, rotation);
     }
-    mark->spawned_ = true;
+    mark->idleSlot_ = PooledObject::kOut;
     ++mark->spawnCount_;
     ++spawned_;
     o.SetActive(true, mark->plan_);
@@ -127,11 +129,11 @@ SceneObject* ObjectPool::SpawnSlow(const Vector3& position, const Quaternion& ro
 
 bool ObjectPool::DespawnSlow(SceneObject& object) {
     PooledObject* mark = MarkOf(object);
-    if (!mark || mark->pool_.Get() != this || !mark->spawned_ || object.IsDestroyed()) {
+    if (!mark || mark->pool_.Get() != this || !mark->IsSpawned() || object.IsDestroyed()) {
         return false;
     }
     CallSpawnHooks(*mark, false);
-    mark->spawned_ = false;
+    mark->idleSlot_ = PooledObject::kNowhere;  // no longer out, not yet idle
     --spawned_;
     object.SetActive(false, mark->plan_);
     if (object.GetParent()) {

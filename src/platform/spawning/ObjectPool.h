@@ -21,10 +21,11 @@ namespace platform {
 class ObjectPool;
 
 /// The mark a pool leaves on each of its instances' roots: which pool, and whether the instance is out.
-class PooledObject final : public Component {
+/// Aligned so that what a spawn and a despawn read of it shares one cache line.
+class alignas(64) PooledObject final : public Component {
 public:
     ObjectPool* GetPool() const;
-    bool IsSpawned() const { return spawned_; }
+    bool IsSpawned() const { return idleSlot_ == kOut; }
     /// Counts the spawns of this instance: a holder that saw count N knows its object was reused once it differs.
     int32_t GetSpawnCount() const { return spawnCount_; }
 
@@ -34,10 +35,14 @@ private:
     friend class ObjectPool;
     /// Whether `pool` made this instance and lives: GetPool() == &pool without the handle's look-up.
     bool IsFrom(const ObjectPool& pool) const;
+
+    static constexpr uint32_t kOut = UINT32_MAX;
+    static constexpr uint32_t kNowhere = UINT32_MAX - 1;
+    // The line Spawn and Despawn read.
+    alignas(64) SceneObject* object_ = nullptr;  // the root it marks (GetSceneObject(), kept here for that line)
     Ref<ObjectPool> pool_;
-    bool spawned_ = false;
     int32_t spawnCount_ = 0;
-    size_t idleSlot_ = 0;  // where the pool's idle list holds the mark while it is idle
+    uint32_t idleSlot_ = 0;  // where the pool's idle list holds the mark while it is idle; kOut while out
     /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
     /// when something below the root changed (so a spawn and a despawn walk no tree and allocate nothing).
     ActivationPlan plan_;
@@ -60,13 +65,13 @@ public:
         // steps for every case.
         PooledObject* mark = idle_.empty() ? nullptr : idle_.back();
         if (!mark || parent || IsDestroyed() ||
-            !mark->GetSceneObject().SwitchesByFlags(true, mark->plan_, internal::kSpawnHook)) {
+            !mark->object_->SwitchesByFlags(true, mark->plan_, internal::kSpawnHook)) {
             return SpawnSlow(position, rotation, parent);
         }
         idle_.pop_back();
-        SceneObject& o = mark->GetSceneObject();
+        SceneObject& o = *mark->object_;
         o.GetTransform().SetLocalPositionAndRotation(position, rotation);
-        mark->spawned_ = true;
+        mark->idleSlot_ = PooledObject::kOut;
         ++mark->spawnCount_;
         ++spawned_;
         o.SwitchByFlags(true, mark->plan_);
@@ -76,11 +81,10 @@ public:
     /// (and nothing done) for an object that is not one of this pool's spawned instances.
     bool Despawn(SceneObject& object) {
         PooledObject* mark = MarkOf(object);
-        if (!mark || !mark->spawned_ || !mark->IsFrom(*this) || object.IsDestroyed() ||
-            !object.SwitchesByFlags(false, mark->plan_, internal::kDespawnHook)) {
+        if (!mark || !mark->IsSpawned() || !mark->IsFrom(*this) ||
+            !object.SwitchesByFlags(false, mark->plan_, internal::kDespawnHook)) {  // also not destroyed
             return DespawnSlow(object);
         }
-        mark->spawned_ = false;
         --spawned_;
         object.SwitchByFlags(false, mark->plan_);
         GiveIdle(*mark);
@@ -107,7 +111,7 @@ private:
     void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
     void GiveIdle(PooledObject& mark) {
-        mark.idleSlot_ = idle_.size();
+        mark.idleSlot_ = static_cast<uint32_t>(idle_.size());
         idle_.push_back(&mark);
     }
     PooledObject* TakeWhenDry();
