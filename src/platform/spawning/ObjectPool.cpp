@@ -14,15 +14,15 @@ void PooledObject::OnDestroy() {
         ++pool->lost_;
         if (IsSpawned()) {
             --pool->spawned_;
-        } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_] == this) {
-            pool->idle_[idleSlot_] = nullptr;
+        } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_].mark == this) {
+            pool->idle_[idleSlot_] = {};
         }
     }
 }
 
 PooledObject* ObjectPool::TakeIdle() {
     while (!idle_.empty()) {
-        PooledObject* mark = idle_.back();
+        PooledObject* mark = idle_.back().mark;
         idle_.pop_back();
         if (mark) {
             return mark;
@@ -32,15 +32,15 @@ PooledObject* ObjectPool::TakeIdle() {
 }
 
 int32_t ObjectPool::GetIdleCount() const {
-    return static_cast<int32_t>(idle_.size() - static_cast<size_t>(std::count(idle_.begin(), idle_.end(), nullptr)));
+    return static_cast<int32_t>(
+        std::count_if(idle_.begin(), idle_.end(), [](const Idle& i) { return i.mark != nullptr; }));
 }
 
 void ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
-    mark->object_ = &instance;
     mark->pool_ = this;
     instance.Pin(&markKey_, mark);  // found by Despawn without a search
-    GiveIdle(*mark);
+    GiveIdle(*mark, instance);
     ++made_;
 }
 
@@ -139,7 +139,7 @@ bool ObjectPool::DespawnSlow(SceneObject& object) {
     if (object.GetParent()) {
         object.SetParent(nullptr, false);
     }
-    GiveIdle(*mark);
+    GiveIdle(*mark, object);
     return true;
 }
 
@@ -151,9 +151,9 @@ bool ObjectPool::DespawnAny(SceneObject& object) {
 
 void ObjectPool::OnDestroy() {
     // Idle instances belong to no one else; spawned ones live on as ordinary objects.
-    for (PooledObject* mark : idle_) {
-        if (mark) {
-            GetScene().Destroy(&mark->GetSceneObject());
+    for (const Idle& i : idle_) {
+        if (i.mark) {
+            GetScene().Destroy(i.root);
         }
     }
     idle_.clear();

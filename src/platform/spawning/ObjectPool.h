@@ -39,8 +39,7 @@ private:
     static constexpr uint32_t kOut = UINT32_MAX;
     static constexpr uint32_t kNowhere = UINT32_MAX - 1;
     // The line Spawn and Despawn read.
-    alignas(64) SceneObject* object_ = nullptr;  // the root it marks (GetSceneObject(), kept here for that line)
-    Ref<ObjectPool> pool_;
+    alignas(64) Ref<ObjectPool> pool_;
     int32_t spawnCount_ = 0;
     uint32_t idleSlot_ = 0;  // where the pool's idle list holds the mark while it is idle; kOut while out
     /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
@@ -63,13 +62,13 @@ public:
         // Inline for the common case (an idle root instance spawned as a root, whose behaviours need no
         // hook), so that the caller's pose is written straight into the transform; SpawnSlow does the same
         // steps for every case.
-        PooledObject* mark = idle_.empty() ? nullptr : idle_.back();
-        if (!mark || parent || IsDestroyed() ||
-            !mark->object_->SwitchesByFlags(true, mark->plan_, internal::kSpawnHook)) {
+        const Idle next = idle_.empty() ? Idle{} : idle_.back();
+        PooledObject* mark = next.mark;
+        if (!mark || parent || IsDestroyed() || !next.root->SwitchesByFlags(true, mark->plan_, internal::kSpawnHook)) {
             return SpawnSlow(position, rotation, parent);
         }
         idle_.pop_back();
-        SceneObject& o = *mark->object_;
+        SceneObject& o = *next.root;
         o.GetTransform().SetLocalPositionAndRotation(position, rotation);
         mark->idleSlot_ = PooledObject::kOut;
         ++mark->spawnCount_;
@@ -87,7 +86,7 @@ public:
         }
         --spawned_;
         object.SwitchByFlags(false, mark->plan_);
-        GiveIdle(*mark);
+        GiveIdle(*mark, object);
         return true;
     }
     /// Despawn through the pool that made `object`; false when no pool did or it is idle already.
@@ -110,9 +109,9 @@ private:
     bool DespawnSlow(SceneObject& object);
     void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
-    void GiveIdle(PooledObject& mark) {
+    void GiveIdle(PooledObject& mark, SceneObject& root) {
         mark.idleSlot_ = static_cast<uint32_t>(idle_.size());
-        idle_.push_back(&mark);
+        idle_.push_back({&mark, &root});
     }
     PooledObject* TakeWhenDry();
     static void CallSpawnHooks(PooledObject& mark, bool spawn);
@@ -122,9 +121,14 @@ private:
     }
     static inline const char markKey_ = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
 
-    // The idle instances' marks, the one given back last at the end. Plain pointers, not references: a mark
-    // destroyed while idle clears its entry, and the holes are skipped.
-    std::vector<PooledObject*> idle_;
+    // The idle instances' marks with their roots, the one given back last at the end: a spawn reads the
+    // mark and the root at once. Plain pointers, not references: a mark destroyed while idle clears its
+    // entry, and the holes are skipped.
+    struct Idle {
+        PooledObject* mark = nullptr;
+        SceneObject* root = nullptr;
+    };
+    std::vector<Idle> idle_;
     int32_t made_ = 0;
     int32_t lost_ = 0;  // made, then destroyed by someone else while out
     int32_t spawned_ = 0;
