@@ -15,10 +15,9 @@ void ActivationPlan::List(const SceneObject& root) {
     rootOn_ = sceneActive_ && !root.IsDestroyed();
     stops_ = static_cast<uint8_t>(hooks_ | (root.GetParent() || root.IsDestroyed() ? kRootHeld : 0));
     firstCount_ = static_cast<uint8_t>(entries_.size() < kFirstCount ? entries_.size() : kFirstCount);
-    firstOn_ = 0;
     for (size_t i = 0; i < firstCount_; ++i) {
         first_[i] = entries_[i].behaviour;
-        firstOn_ |= static_cast<uint8_t>(rootOn_ && entries_[i].pathActive ? 1u << i : 0u);
+        firstOn_[i] = rootOn_ && entries_[i].pathActive;
     }
 }
 

@@ -53,9 +53,9 @@ private:
 
     static inline uint64_t epoch_ = 1;
     // What a flag-only switch reads, together: the first entries again, inline, so that a small tree is
-    // switched without going to the vector. Bit i of firstOn_: the i-th behaviour is on once the root is
-    // active (its path is active, the scene runs and the root is not destroyed: while the plan holds, none
-    // of these changes).
+    // switched without going to the vector. firstOn_[i]: the i-th behaviour is on once the root is active
+    // (its path is active, the scene runs and the root is not destroyed: while the plan holds, none of
+    // these changes).
     const SceneObject* root_ = nullptr;
     uint64_t listedEpoch_ = 0;
     uint8_t hooks_ = 0;
@@ -63,7 +63,7 @@ private:
     bool sceneActive_ = false;
     bool rootOn_ = false;  // the scene runs and the root is not destroyed
     uint8_t firstCount_ = 0;
-    uint8_t firstOn_ = 0;
+    bool firstOn_[kFirstCount] = {};
     Behaviour* first_[kFirstCount] = {};
     std::vector<Entry> entries_;
 };

@@ -68,7 +68,7 @@ public:
         // A current plan lists no destroyed behaviour: destroying one makes every plan out of date.
         for (size_t i = 0; i < plan.firstCount_; ++i) {
             Behaviour& b = *plan.first_[i];
-            b.active_ = active & static_cast<bool>(plan.firstOn_ >> i & 1u) & b.enabled_;  // no branch
+            b.active_ = active & plan.firstOn_[i] & b.enabled_;  // no branch
         }
         if (plan.firstCount_ == ActivationPlan::kFirstCount) {
             SwitchRestByFlags(active, plan);
