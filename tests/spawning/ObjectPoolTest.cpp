@@ -122,6 +122,8 @@ TEST_F(ObjectPools, ASpawnSeesWhatChangedBelowTheRootAndAboveIt) {
          true},
         {"child's behaviour disabled", [&](auto& shot, auto&) { behaviour(*shot.GetChild(0))->SetEnabled(false); },
          false, true, false},
+        {"root's own flag switched by someone else",
+         [](auto& shot, auto&) { shot.SetActive(!shot.IsActiveSelf()); }, false, true, true},
         {"under an active parent", [](auto&, auto&) {}, true, true, true},
         {"under a parent whose parent is inactive", [](auto&, auto& holder) { holder.SetActive(false); }, true, false,
          false},
@@ -152,6 +154,7 @@ TEST_F(ObjectPools, ASpawnSeesWhatChangedBelowTheRootAndAboveIt) {
             holder.SetActive(true);  // what an ancestor kept off follows it
             EXPECT_EQ(behaviour(*shot)->IsActiveAndEnabled(), behaviour(*shot)->IsEnabled());
             ASSERT_TRUE(pool.Despawn(*shot));
+            EXPECT_EQ(shot->GetParent(), nullptr);  // a root again, also when its plan was made below a parent
             EXPECT_FALSE(behaviour(*shot)->IsActiveAndEnabled());
             EXPECT_FALSE(behaviour(*shot->GetChild(0))->IsActiveAndEnabled());
         }
@@ -283,6 +286,46 @@ TEST_F(ObjectPools, AnIdleInstanceDestroyedBySomeoneElseIsNeverSpawned) {
     EXPECT_NE(pool.Spawn({0, 0, 0}), nullptr);  // grown back to the maximum
     EXPECT_EQ(pool.GetCount(), 3);
     EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
+}
+
+// Despawn takes back only a live instance of its own that is out, also when everything else would let it
+// only set flags.
+TEST_F(ObjectPools, DespawnRefusesAnythingButItsOwnInstancesThatAreOut) {
+    struct Case {
+        const char* name;
+        std::function<platform::SceneObject*(platform::ObjectPool& pool, platform::SceneObject& shot)> target;
+        int32_t spawnedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"an instance destroyed while out",
+         [&](auto&, auto& shot) {
+             engine->GetScene().Destroy(&shot);
+             return &shot;
+         },
+         0},
+        {"an instance of a destroyed pool",
+         [&](auto& pool, auto& shot) {
+             engine->GetScene().Destroy(&pool);
+             return &shot;
+         },
+         1},
+        {"an object no pool made", [&](auto&, auto&) { return engine->GetScene().FindObject("Shots"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        platform::ObjectPool& pool = LoadPool(R"("initialCount": 1, "maxCount": 1)");
+        Frame();
+        platform::SceneObject* shot = pool.Spawn({0, 0, 0});
+        ASSERT_NE(shot, nullptr);
+        ASSERT_TRUE(pool.Despawn(*shot));
+        ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);  // through the plan made by the first spawn
+        platform::SceneObject* target = c.target(pool, *shot);
+        EXPECT_FALSE(pool.Despawn(*target));
+        EXPECT_FALSE(platform::ObjectPool::DespawnAny(*target));
+        EXPECT_EQ(pool.GetSpawnedCount(), c.spawnedAfter);
+        EXPECT_EQ(pool.GetIdleCount(), 0);
+    }
 }
 
 TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {

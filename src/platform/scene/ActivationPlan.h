@@ -4,6 +4,7 @@
 /// root, only the behaviours it switches. Every plan is listed again on its next use once anything it read
 /// may have changed (Invalidate).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,15 +42,30 @@ public:
     bool IsSceneActive() const { return sceneActive_; }
 
 private:
+    friend class SceneObject;  // its flag-only switch reads the fields below
     void List(const SceneObject& root);
     void ListBelow(const SceneObject& o, bool pathActive);
 
+    static constexpr size_t kFirstCount = 4;
+    /// In stops_: the root has a parent or is destroyed. Neither changes while the plan holds (re-parenting
+    /// and destroying make every plan out of date), so a flag-only switch need not look at the root for it.
+    static constexpr uint8_t kRootHeld = 0x80;
+
     static inline uint64_t epoch_ = 1;
-    std::vector<Entry> entries_;
+    // What a flag-only switch reads, together: the first entries again, inline, so that a small tree is
+    // switched without going to the vector. firstOn_[i]: the i-th behaviour is on once the root is active
+    // (its path is active, the scene runs and the root is not destroyed: while the plan holds, none of
+    // these changes).
     const SceneObject* root_ = nullptr;
     uint64_t listedEpoch_ = 0;
     uint8_t hooks_ = 0;
+    uint8_t stops_ = 0;  // hooks_, and kRootHeld: what keeps a switch from only setting flags
     bool sceneActive_ = false;
+    bool rootOn_ = false;  // the scene runs and the root is not destroyed
+    uint8_t firstCount_ = 0;
+    bool firstOn_[kFirstCount] = {};
+    Behaviour* first_[kFirstCount] = {};
+    std::vector<Entry> entries_;
 };
 
 } // namespace platform

@@ -24,6 +24,8 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool IsMissing() const { return Get() == nullptr; }
     void Reset() { handle_ = {}; }
+    /// The handle of the target as set (also once it was destroyed).
+    ObjectHandle GetHandle() const { return handle_; }
 
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

@@ -44,6 +44,14 @@ void SceneObject::SetActiveInTurn(bool active, ActivationPlan& plan) {
     }
 }
 
+void SceneObject::SwitchRestByFlags(bool active, const ActivationPlan& plan) {
+    const std::vector<ActivationPlan::Entry>& entries = plan.entries_;
+    for (size_t i = ActivationPlan::kFirstCount; i < entries.size(); ++i) {
+        Behaviour& b = *entries[i].behaviour;
+        b.active_ = active && plan.rootOn_ && entries[i].pathActive && b.enabled_;
+    }
+}
+
 void SceneObject::RefreshBehavioursRecursive() {
     for (const auto& c : components_) {
         if (Behaviour* b = c->behaviour_; b && !c->IsDestroyed()) {

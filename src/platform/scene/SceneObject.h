@@ -48,19 +48,30 @@ public:
     /// for the change only has flags set; otherwise each behaviour is refreshed in turn, and should a hook
     /// change the tree or an active flag on the way, the rest is done by the walk.
     void SetActive(bool active, ActivationPlan& plan) {
-        if (activeSelf_ == active) {
-            return;
-        }
-        if (parent_ || !plan.IsCurrentFor(*this) ||
-            (plan.GetHooks() & (active ? internal::kEnableHook : internal::kDisableHook))) {
+        if (SwitchesByFlags(active, plan)) {
+            SwitchByFlags(active, plan);
+        } else if (activeSelf_ != active) {
             SetActiveInTurn(active, plan);
-            return;
         }
+    }
+    /// Whether SetActive(active, plan) would change the flag and only set flags, calling no hook: the plan
+    /// holds, the object has no parent and is not destroyed, and no behaviour of it has a hook for the
+    /// change nor one of `hooks` (internal::HookBits) that the caller would call next.
+    bool SwitchesByFlags(bool active, const ActivationPlan& plan, uint8_t hooks = 0) const {
+        return activeSelf_ != active && plan.IsCurrentFor(*this) &&
+               !(plan.stops_ &
+                 (ActivationPlan::kRootHeld | hooks | (active ? internal::kEnableHook : internal::kDisableHook)));
+    }
+    /// SetActive(active, plan) where SwitchesByFlags holds.
+    void SwitchByFlags(bool active, const ActivationPlan& plan) {
         activeSelf_ = active;  // below no root: no plan reads this flag
-        const bool rootOn = active && plan.IsSceneActive() && !IsDestroyed();
-        for (const ActivationPlan::Entry& e : plan.GetEntries()) {
-            Behaviour& b = *e.behaviour;
-            b.active_ = rootOn && e.pathActive && b.enabled_ && !b.IsDestroyed();
+        // A current plan lists no destroyed behaviour: destroying one makes every plan out of date.
+        for (size_t i = 0; i < plan.firstCount_; ++i) {
+            Behaviour& b = *plan.first_[i];
+            b.active_ = active & plan.firstOn_[i] & b.enabled_;  // no branch
+        }
+        if (plan.firstCount_ == ActivationPlan::kFirstCount) {
+            SwitchRestByFlags(active, plan);
         }
     }
 
@@ -142,6 +153,7 @@ private:
     void Attach(std::unique_ptr<Component> component, std::type_index type);
     void RefreshBehavioursRecursive();
     void SetActiveInTurn(bool active, ActivationPlan& plan);
+    void SwitchRestByFlags(bool active, const ActivationPlan& plan);
     /// An object gained or lost a component or a child, or was destroyed.
     static void StructureChanged() { ActivationPlan::Invalidate(); }
     void ActiveFlagChanged() const {

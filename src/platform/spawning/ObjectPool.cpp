@@ -6,26 +6,23 @@
 #include "platform/scene/Scene.h"
 
 namespace platform {
-namespace {
-const char kMarkKey = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
-} // namespace
 
 ObjectPool* PooledObject::GetPool() const { return pool_.Get(); }
 
 void PooledObject::OnDestroy() {
     if (ObjectPool* pool = pool_.Get()) {
         ++pool->lost_;
-        if (spawned_) {
+        if (IsSpawned()) {
             --pool->spawned_;
-        } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_] == this) {
-            pool->idle_[idleSlot_] = nullptr;
+        } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_].mark == this) {
+            pool->idle_[idleSlot_] = {};
         }
     }
 }
 
 PooledObject* ObjectPool::TakeIdle() {
     while (!idle_.empty()) {
-        PooledObject* mark = idle_.back();
+        PooledObject* mark = idle_.back().mark;
         idle_.pop_back();
         if (mark) {
             return mark;
@@ -34,20 +31,16 @@ PooledObject* ObjectPool::TakeIdle() {
     return nullptr;
 }
 
-void ObjectPool::GiveIdle(PooledObject& mark) {
-    mark.idleSlot_ = idle_.size();
-    idle_.push_back(&mark);
-}
-
 int32_t ObjectPool::GetIdleCount() const {
-    return static_cast<int32_t>(idle_.size() - static_cast<size_t>(std::count(idle_.begin(), idle_.end(), nullptr)));
+    return static_cast<int32_t>(
+        std::count_if(idle_.begin(), idle_.end(), [](const Idle& i) { return i.mark != nullptr; }));
 }
 
 void ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
-    instance.Pin(&kMarkKey, mark);  // found by Despawn without a search
-    GiveIdle(*mark);
+    instance.Pin(&markKey_, mark);  // found by Despawn without a search
+    GiveIdle(*mark, instance);
     ++made_;
 }
 
@@ -107,7 +100,7 @@ PooledObject* ObjectPool::TakeWhenDry() {
     return TakeIdle();
 }
 
-SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
+SceneObject* ObjectPool::SpawnSlow(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
     if (IsDestroyed()) {
         return nullptr;
     }
@@ -126,7 +119,7 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
     } else {  // a root's world pose is its local one
         t.SetLocalPositionAndRotation(position, rotation);
     }
-    mark->spawned_ = true;
+    mark->idleSlot_ = PooledObject::kOut;
     ++mark->spawnCount_;
     ++spawned_;
     o.SetActive(true, mark->plan_);
@@ -134,23 +127,19 @@ SceneObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotati
     return &o;
 }
 
-PooledObject* ObjectPool::MarkOf(SceneObject& object) {
-    return static_cast<PooledObject*>(object.GetPinned(&kMarkKey));
-}
-
-bool ObjectPool::Despawn(SceneObject& object) {
+bool ObjectPool::DespawnSlow(SceneObject& object) {
     PooledObject* mark = MarkOf(object);
-    if (!mark || mark->pool_.Get() != this || !mark->spawned_ || object.IsDestroyed()) {
+    if (!mark || mark->pool_.Get() != this || !mark->IsSpawned() || object.IsDestroyed()) {
         return false;
     }
     CallSpawnHooks(*mark, false);
-    mark->spawned_ = false;
+    mark->idleSlot_ = PooledObject::kNowhere;  // no longer out, not yet idle
     --spawned_;
     object.SetActive(false, mark->plan_);
     if (object.GetParent()) {
         object.SetParent(nullptr, false);
     }
-    GiveIdle(*mark);
+    GiveIdle(*mark, object);
     return true;
 }
 
@@ -162,9 +151,9 @@ bool ObjectPool::DespawnAny(SceneObject& object) {
 
 void ObjectPool::OnDestroy() {
     // Idle instances belong to no one else; spawned ones live on as ordinary objects.
-    for (PooledObject* mark : idle_) {
-        if (mark) {
-            GetScene().Destroy(&mark->GetSceneObject());
+    for (const Idle& i : idle_) {
+        if (i.mark) {
+            GetScene().Destroy(i.root);
         }
     }
     idle_.clear();

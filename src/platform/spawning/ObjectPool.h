@@ -4,6 +4,7 @@
 /// After warm-up a spawn and a despawn allocate nothing: instances are only re-placed and re-activated.
 /// A spawn beyond the maximum is refused with one warning per pool; nothing is half-made.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,16 +14,18 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/ActivationPlan.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneObject.h"
 
 namespace platform {
 
 class ObjectPool;
 
 /// The mark a pool leaves on each of its instances' roots: which pool, and whether the instance is out.
-class PooledObject final : public Component {
+/// Aligned so that what a spawn and a despawn read of it shares one cache line.
+class alignas(64) PooledObject final : public Component {
 public:
     ObjectPool* GetPool() const;
-    bool IsSpawned() const { return spawned_; }
+    bool IsSpawned() const { return idleSlot_ == kOut; }
     /// Counts the spawns of this instance: a holder that saw count N knows its object was reused once it differs.
     int32_t GetSpawnCount() const { return spawnCount_; }
 
@@ -30,10 +33,15 @@ public:
 
 private:
     friend class ObjectPool;
-    Ref<ObjectPool> pool_;
-    bool spawned_ = false;
+    /// Whether `pool` made this instance and lives: GetPool() == &pool without the handle's look-up.
+    bool IsFrom(const ObjectPool& pool) const;
+
+    static constexpr uint32_t kOut = UINT32_MAX;
+    static constexpr uint32_t kNowhere = UINT32_MAX - 1;
+    // The line Spawn and Despawn read.
+    alignas(64) Ref<ObjectPool> pool_;
     int32_t spawnCount_ = 0;
-    size_t idleSlot_ = 0;  // where the pool's idle list holds the mark while it is idle
+    uint32_t idleSlot_ = 0;  // where the pool's idle list holds the mark while it is idle; kOut while out
     /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
     /// when something below the root changed (so a spawn and a despawn walk no tree and allocate nothing).
     ActivationPlan plan_;
@@ -50,10 +58,37 @@ public:
     /// activates it and calls its behaviours' OnSpawn. nullptr when the pool is dry and may not grow (warned
     /// once) or an instance could not be made (logged).
     SceneObject* Spawn(const Vector3& position, const Quaternion& rotation = Quaternion::Identity(),
-                       SceneObject* parent = nullptr);
+                       SceneObject* parent = nullptr) {
+        // Inline for the common case (an idle root instance spawned as a root, whose behaviours need no
+        // hook), so that the caller's pose is written straight into the transform; SpawnSlow does the same
+        // steps for every case.
+        const Idle next = idle_.empty() ? Idle{} : idle_.back();
+        PooledObject* mark = next.mark;
+        if (!mark || parent || IsDestroyed() || !next.root->SwitchesByFlags(true, mark->plan_, internal::kSpawnHook)) {
+            return SpawnSlow(position, rotation, parent);
+        }
+        idle_.pop_back();
+        SceneObject& o = *next.root;
+        o.GetTransform().SetLocalPositionAndRotation(position, rotation);
+        mark->idleSlot_ = PooledObject::kOut;
+        ++mark->spawnCount_;
+        ++spawned_;
+        o.SwitchByFlags(true, mark->plan_);
+        return &o;
+    }
     /// Sends a spawned instance of this pool back: OnDespawn, then inactive and a root object again. False
     /// (and nothing done) for an object that is not one of this pool's spawned instances.
-    bool Despawn(SceneObject& object);
+    bool Despawn(SceneObject& object) {
+        PooledObject* mark = MarkOf(object);
+        if (!mark || !mark->IsSpawned() || !mark->IsFrom(*this) ||
+            !object.SwitchesByFlags(false, mark->plan_, internal::kDespawnHook)) {  // also not destroyed
+            return DespawnSlow(object);
+        }
+        --spawned_;
+        object.SwitchByFlags(false, mark->plan_);
+        GiveIdle(*mark, object);
+        return true;
+    }
     /// Despawn through the pool that made `object`; false when no pool did or it is idle already.
     static bool DespawnAny(SceneObject& object);
 
@@ -70,17 +105,30 @@ public:
 private:
     friend class PooledObject;
     friend struct ObjectPoolLoading;
+    SceneObject* SpawnSlow(const Vector3& position, const Quaternion& rotation, SceneObject* parent);
+    bool DespawnSlow(SceneObject& object);
     void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
-    void GiveIdle(PooledObject& mark);
+    void GiveIdle(PooledObject& mark, SceneObject& root) {
+        mark.idleSlot_ = static_cast<uint32_t>(idle_.size());
+        idle_.push_back({&mark, &root});
+    }
     PooledObject* TakeWhenDry();
     static void CallSpawnHooks(PooledObject& mark, bool spawn);
     static void TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn);
-    static PooledObject* MarkOf(SceneObject& object);
+    static PooledObject* MarkOf(SceneObject& object) {
+        return static_cast<PooledObject*>(object.GetPinned(&markKey_));
+    }
+    static inline const char markKey_ = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
 
-    // The idle instances' marks, the one given back last at the end. Plain pointers, not references: a mark
-    // destroyed while idle clears its entry, and the holes are skipped.
-    std::vector<PooledObject*> idle_;
+    // The idle instances' marks with their roots, the one given back last at the end: a spawn reads the
+    // mark and the root at once. Plain pointers, not references: a mark destroyed while idle clears its
+    // entry, and the holes are skipped.
+    struct Idle {
+        PooledObject* mark = nullptr;
+        SceneObject* root = nullptr;
+    };
+    std::vector<Idle> idle_;
     int32_t made_ = 0;
     int32_t lost_ = 0;  // made, then destroyed by someone else while out
     int32_t spawned_ = 0;
@@ -88,4 +136,12 @@ private:
     bool warnedMake_ = false;
 };
 
+} // namespace platform
+
+namespace platform {
+// A live object's handle names it alone, and a destroyed one's resolves to nothing.
+inline bool PooledObject::IsFrom(const ObjectPool& pool) const {
+    return std::bit_cast<uint64_t>(pool_.GetHandle()) == std::bit_cast<uint64_t>(pool.GetHandle()) &&
+           !pool.IsDestroyed();
+}
 } // namespace platform
