@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "platform/audio/AudioEvents.h"
@@ -44,6 +45,18 @@ std::string FormatInt(int64_t v) { return platform::FormatPadded(v, 1); }
 std::set<std::string>& FoldersInUse() {
     static std::set<std::string> folders;
     return folders;
+}
+
+// Capture folders this engine has cleaned of stale temporaries. Per engine, not per process: a second
+// engine (a second run in one process) opens its folders for the first time and cleans them too.
+struct CleanedFolders {
+    std::set<std::string> folders;
+};
+
+std::set<std::string>& CleanedFoldersOf(platform::Engine& engine) {
+    return engine.GetServices()
+        .GetOrCreate<CleanedFolders>([] { return std::make_unique<CleanedFolders>(); })
+        .folders;
 }
 
 } // namespace
@@ -231,11 +244,10 @@ void Fotaro::StopRecording() {
 }
 
 void Fotaro::RemoveStaleTemporaries(const std::string& folder) {
-    // Once per folder and run: later opens would only find this process's own writes under way.
-    static std::set<std::string> cleaned;
+    // Once per folder and run: later opens would only find this run's own writes under way.
     platform::Engine& engine = GetEngine();
     const platform::Files& files = platform::Files::Of(engine.GetServices());
-    if (!cleaned.insert(files.Resolve(folder)).second) {
+    if (!CleanedFoldersOf(engine).insert(files.Resolve(folder)).second) {
         return;
     }
     if (const int removed = files.RemoveStaleTemporaries(folder); removed > 0) {

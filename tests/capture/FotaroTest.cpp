@@ -336,6 +336,28 @@ TEST_F(FotaroScenario, StaleTemporariesOfGoneWritersAreRemovedWhenAFolderIsOpene
                   "Fotaro - removed 1 temporary files an interrupted run left in: " + kFolder}));
 }
 
+TEST_F(FotaroScenario, EachEngineCleansTheFoldersItOpensOnce) {
+    // Two runs in one process into the same capture root: the second engine opens the folder for the
+    // first time in its run and cleans what an interrupted writer left since the first one.
+    for (int run = 1; run <= 2; ++run) {
+        if (run == 2) {
+            Restart();
+        }
+        dir.Write("out/FotaroScreenshots/Screenshot_1.png.tmp999999999_" + std::to_string(run), "x");
+        Load("");
+        Frame({"0"});
+        Frame({"0"});  // a second open in the same run finds nothing to clean
+        platform::FrameCapture::Of(*engine).Flush();
+        EXPECT_EQ(Lines(LogLevel::Warning),
+                  (std::vector<std::string>{
+                      "Fotaro - removed 1 temporary files an interrupted run left in: FotaroScreenshots"}))
+            << "run " << run;
+        for (const std::string& name : List("FotaroScreenshots")) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << "run " << run << ": " << name;
+        }
+    }
+}
+
 struct LinkCase {
     const char* name;
     const char* link;  ///< planted under the capture root, pointing to a folder outside it
