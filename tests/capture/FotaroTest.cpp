@@ -407,7 +407,51 @@ TEST_F(FotaroScenario, ARecordingFolderSwappedForALinkMidRecordingGetsNoFrames) 
     EXPECT_EQ(errors[0].rfind("Fotaro - sound not saved: ", 0), 0u) << errors[0];
     EXPECT_EQ(errors[1], "screen capture failed: " + (dir / ("out/" + kFolder + "/Cap_00000002.png")) +
                              ": its folder is a symbolic link; files are not written through links");
-    EXPECT_EQ(errors[2], "Fotaro - 3 of 3 frames could not be written to: " + kFolder);
+    // Frames 0 and 1 were written (and moved away with the folder); only frame 2 was lost.
+    EXPECT_EQ(errors[2], "Fotaro - 1 of 3 frames could not be written to: " + kFolder);
+}
+
+TEST_F(FotaroScenario, LostFramesAreCountedFromTheWriterNotFromFilesOfTheirNames) {
+    struct Case {
+        const char* name;
+        bool swapForDecoys;  ///< the folder becomes a link to files of every frame's name; frame 2 fails
+        bool deleteFirst;    ///< frame 0, written, is deleted before the stop
+        int32_t lost;        ///< frames the count line names (0: no line)
+    } cases[] = {
+        {"decoys", true, false, 1},
+        {"deleted after writing", false, true, 0},
+    };
+    for (const Case& k : cases) {
+        Restart();
+        Load("");
+        Frame({"9"});
+        const std::string folder = Live().videoPath;  // a later case of this process takes a numbered one
+        const std::filesystem::path path = dir / ("out/" + folder);
+        const std::filesystem::path decoys = dir / ("decoys_" + std::string(k.name));
+        Frame();
+        Frame();
+        platform::FrameCapture::Of(*engine).Flush();  // frames 0 and 1 on disk
+        if (k.swapForDecoys) {
+            std::filesystem::rename(path, decoys);
+            dir.Write(decoys.filename().string() + "/Cap_00000002.png", "x");
+            std::filesystem::create_directory_symlink(decoys, path);
+        }
+        if (k.deleteFirst) {
+            ASSERT_TRUE(std::filesystem::remove(path / "Cap_00000000.png")) << k.name;
+        }
+        Frame({"9"});
+        std::vector<std::string> countLines;
+        for (const std::string& e : Lines(LogLevel::Error)) {
+            if (e.find("frames could not be written") != std::string::npos) {
+                countLines.push_back(e);
+            }
+        }
+        std::vector<std::string> expected;
+        if (k.lost > 0) {
+            expected.push_back("Fotaro - " + std::to_string(k.lost) + " of 3 frames could not be written to: " + folder);
+        }
+        EXPECT_EQ(countLines, expected) << k.name;
+    }
 }
 
 TEST_F(FotaroScenario, CaptureRateBelowOneFallsBackToThirty) {
