@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "platform/audio/AudioEvents.h"
@@ -10,6 +11,7 @@
 #include "platform/math/MathUtil.h"
 #include "platform/math/TextFormat.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CaptureWriter.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -44,6 +46,18 @@ std::string FormatInt(int64_t v) { return platform::FormatPadded(v, 1); }
 std::set<std::string>& FoldersInUse() {
     static std::set<std::string> folders;
     return folders;
+}
+
+// Capture folders this engine has cleaned of stale temporaries. Per engine, not per process: a second
+// engine (a second run in one process) opens its folders for the first time and cleans them too.
+struct CleanedFolders {
+    std::set<std::string> folders;
+};
+
+std::set<std::string>& CleanedFoldersOf(platform::Engine& engine) {
+    return engine.GetServices()
+        .GetOrCreate<CleanedFolders>([] { return std::make_unique<CleanedFolders>(); })
+        .folders;
 }
 
 } // namespace
@@ -119,7 +133,8 @@ void Fotaro::TakeScreenshot() {
 void Fotaro::CaptureFrame() {
     platform::Engine& engine = GetEngine();
     const std::string file = videoPath + "/Cap_" + platform::FormatPadded(frameNum, 8) + ".png";
-    platform::FrameCapture::Of(engine).Request(platform::Files::Of(engine.GetServices()).Resolve(file), captureScale);
+    platform::FrameCapture::Of(engine).Request(platform::Files::Of(engine.GetServices()).Resolve(file), captureScale,
+                                               frameTally_);
     platform::MusicPlayer::Shared(engine).RecordFrame();
     RecordCam();
     frameNum += 1;
@@ -184,6 +199,7 @@ void Fotaro::StartRecording() {
     lastCamPosition_ = {};
     lastCamRotation_ = {};
     warnedNoCamera_ = false;
+    frameTally_ = std::make_shared<platform::CaptureTally>();
     engine.GetLog().Info("Recording started");
     if (captureFPS < 1) {
         engine.GetLog().Warning("Fotaro - captureFPS " + FormatInt(captureFPS) + " is below 1; capturing at " +
@@ -215,14 +231,12 @@ void Fotaro::StopRecording() {
         });
     recording = false;
     engine.GetTime().SetCaptureFrameRate(0);
-    // The line above counts the frames requested; once they are all on disk (the last one at the end of
-    // this frame), one more line says how many of them could not be written.
+    // The line above counts the frames requested; once they are all done (the last one at the end of this
+    // frame), one more line says how many of them the writer could not write. Its tally, not the disk: a
+    // file of the same name that something else put there is no frame of this recording.
     platform::FrameCapture::Of(engine).WhenWritten(
-        [&engine, files = platform::Files::Of(engine.GetServices()), folder = videoPath, frames = frameNum] {
-            int32_t missing = 0;
-            for (int32_t f = 0; f < frames; ++f) {
-                missing += files.FileExists(folder + "/Cap_" + platform::FormatPadded(f, 8) + ".png") ? 0 : 1;
-            }
+        [&engine, tally = std::move(frameTally_), folder = videoPath, frames = frameNum] {
+            const int32_t missing = frames - (tally ? tally->written.load() : 0);
             if (missing > 0) {
                 engine.GetLog().Error("Fotaro - " + FormatInt(missing) + " of " + FormatInt(frames) +
                                       " frames could not be written to: " + folder);
@@ -231,11 +245,10 @@ void Fotaro::StopRecording() {
 }
 
 void Fotaro::RemoveStaleTemporaries(const std::string& folder) {
-    // Once per folder and run: later opens would only find this process's own writes under way.
-    static std::set<std::string> cleaned;
+    // Once per folder and run: later opens would only find this run's own writes under way.
     platform::Engine& engine = GetEngine();
     const platform::Files& files = platform::Files::Of(engine.GetServices());
-    if (!cleaned.insert(files.Resolve(folder)).second) {
+    if (!CleanedFoldersOf(engine).insert(files.Resolve(folder)).second) {
         return;
     }
     if (const int removed = files.RemoveStaleTemporaries(folder); removed > 0) {

@@ -4,12 +4,17 @@
 /// camera samples and audio events. One instance lives across scene loads; remove it before a release.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
+
+namespace platform {
+struct CaptureTally;
+} // namespace platform
 
 namespace game {
 
@@ -77,6 +82,7 @@ private:
     platform::Vector3 lastCamPosition_;
     platform::Vector3 lastCamRotation_;
     bool warnedNoCamera_ = false;
+    std::shared_ptr<platform::CaptureTally> frameTally_;  // what became of this recording's frame files
 };
 
 } // namespace game

@@ -72,6 +72,41 @@ TEST(RunnerInputMap, CheckListsEveryBadBindingAndNameWithItsPointer) {
     EXPECT_EQ(err.str(), want);
 }
 
+TEST(RunnerInputMap, AKeyBindingTakesOnlyTheNamesInputKnows) {
+    struct Case {
+        const char* key;
+        const char* problem;  // "" for a good name
+    } cases[] = {
+        {"f1", ""},
+        {"F12", ""},
+        {"Space", ""},
+        {"left shift", ""},
+        {"0", ""},
+        {"f01", "unknown key \"f01\"; did you mean f1?"},
+        {"f001", "unknown key \"f001\""},
+        {"f13", "unknown key \"f13\"; did you mean f1?"},
+        {"leftshift", "unknown key \"leftshift\"; did you mean left shift?"},
+    };
+    std::string sources, want;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        sources += std::string(i == 0 ? "" : ", ") + "\"key:" + cases[i].key + "\"";
+    }
+    TempDir dir;
+    const std::string scene = dir.Write("scene.json", R"({"input": {"buttons": {"fire": [)" + sources + R"(]}},
+        "objects": []})");
+    size_t problems = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (*cases[i].problem != 0) {
+            want += scene + ": /input/buttons/fire/" + std::to_string(i) + ": " + cases[i].problem + "\n";
+            ++problems;
+        }
+    }
+    want += std::to_string(problems) + " problems found\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    EXPECT_EQ(err.str(), want);
+}
+
 TEST(RunnerInputMap, ASceneWithoutAMapOnlyWarnsAboutNamesTheDefaultsLack) {
     TempDir dir;
     const std::string scene = dir.Write("scene.json", R"({"objects": [{"name": "S", "components": [

@@ -336,6 +336,28 @@ TEST_F(FotaroScenario, StaleTemporariesOfGoneWritersAreRemovedWhenAFolderIsOpene
                   "Fotaro - removed 1 temporary files an interrupted run left in: " + kFolder}));
 }
 
+TEST_F(FotaroScenario, EachEngineCleansTheFoldersItOpensOnce) {
+    // Two runs in one process into the same capture root: the second engine opens the folder for the
+    // first time in its run and cleans what an interrupted writer left since the first one.
+    for (int run = 1; run <= 2; ++run) {
+        if (run == 2) {
+            Restart();
+        }
+        dir.Write("out/FotaroScreenshots/Screenshot_1.png.tmp999999999_" + std::to_string(run), "x");
+        Load("");
+        Frame({"0"});
+        Frame({"0"});  // a second open in the same run finds nothing to clean
+        platform::FrameCapture::Of(*engine).Flush();
+        EXPECT_EQ(Lines(LogLevel::Warning),
+                  (std::vector<std::string>{
+                      "Fotaro - removed 1 temporary files an interrupted run left in: FotaroScreenshots"}))
+            << "run " << run;
+        for (const std::string& name : List("FotaroScreenshots")) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << "run " << run << ": " << name;
+        }
+    }
+}
+
 struct LinkCase {
     const char* name;
     const char* link;  ///< planted under the capture root, pointing to a folder outside it
@@ -385,7 +407,51 @@ TEST_F(FotaroScenario, ARecordingFolderSwappedForALinkMidRecordingGetsNoFrames) 
     EXPECT_EQ(errors[0].rfind("Fotaro - sound not saved: ", 0), 0u) << errors[0];
     EXPECT_EQ(errors[1], "screen capture failed: " + (dir / ("out/" + kFolder + "/Cap_00000002.png")) +
                              ": its folder is a symbolic link; files are not written through links");
-    EXPECT_EQ(errors[2], "Fotaro - 3 of 3 frames could not be written to: " + kFolder);
+    // Frames 0 and 1 were written (and moved away with the folder); only frame 2 was lost.
+    EXPECT_EQ(errors[2], "Fotaro - 1 of 3 frames could not be written to: " + kFolder);
+}
+
+TEST_F(FotaroScenario, LostFramesAreCountedFromTheWriterNotFromFilesOfTheirNames) {
+    struct Case {
+        const char* name;
+        bool swapForDecoys;  ///< the folder becomes a link to files of every frame's name; frame 2 fails
+        bool deleteFirst;    ///< frame 0, written, is deleted before the stop
+        int32_t lost;        ///< frames the count line names (0: no line)
+    } cases[] = {
+        {"decoys", true, false, 1},
+        {"deleted after writing", false, true, 0},
+    };
+    for (const Case& k : cases) {
+        Restart();
+        Load("");
+        Frame({"9"});
+        const std::string folder = Live().videoPath;  // a later case of this process takes a numbered one
+        const std::filesystem::path path = dir / ("out/" + folder);
+        const std::filesystem::path decoys = dir / ("decoys_" + std::string(k.name));
+        Frame();
+        Frame();
+        platform::FrameCapture::Of(*engine).Flush();  // frames 0 and 1 on disk
+        if (k.swapForDecoys) {
+            std::filesystem::rename(path, decoys);
+            dir.Write(decoys.filename().string() + "/Cap_00000002.png", "x");
+            std::filesystem::create_directory_symlink(decoys, path);
+        }
+        if (k.deleteFirst) {
+            ASSERT_TRUE(std::filesystem::remove(path / "Cap_00000000.png")) << k.name;
+        }
+        Frame({"9"});
+        std::vector<std::string> countLines;
+        for (const std::string& e : Lines(LogLevel::Error)) {
+            if (e.find("frames could not be written") != std::string::npos) {
+                countLines.push_back(e);
+            }
+        }
+        std::vector<std::string> expected;
+        if (k.lost > 0) {
+            expected.push_back("Fotaro - " + std::to_string(k.lost) + " of 3 frames could not be written to: " + folder);
+        }
+        EXPECT_EQ(countLines, expected) << k.name;
+    }
 }
 
 TEST_F(FotaroScenario, CaptureRateBelowOneFallsBackToThirty) {

@@ -19,6 +19,7 @@ struct CaptureWriter::Job {
     size_t bytes = 0;
     std::unique_ptr<PngEncoder> encoder;
     std::atomic<int32_t> bandsLeft{0};
+    std::shared_ptr<CaptureTally> tally;
 };
 
 CaptureWriter::CaptureWriter(FailureHandler onFailure, Options options)
@@ -57,8 +58,10 @@ int32_t CaptureWriter::GetQueuedCount() const {
     return queued_;
 }
 
-void CaptureWriter::Submit(std::shared_ptr<const Image> frame, std::string path, int32_t scale) {
+void CaptureWriter::Submit(std::shared_ptr<const Image> frame, std::string path, int32_t scale,
+                           std::shared_ptr<CaptureTally> tally) {
     auto job = std::make_shared<Job>();
+    job->tally = std::move(tally);
     job->bytes = frame ? frame->ByteSize() : 0;
     job->frame = frame ? std::move(frame) : std::make_shared<const Image>();
     job->path = std::move(path);
@@ -215,6 +218,10 @@ void CaptureWriter::Complete(Job& job, std::string error) {
         --queued_;
         queuedBytes_ -= job.bytes;
         written_ += error.empty() ? 1 : 0;
+        if (job.tally) {
+            // Counted before the file leaves the queue, so a Flush that returns sees it.
+            (error.empty() ? job.tally->written : job.tally->failed) += 1;
+        }
         if (!error.empty()) {
             try {
                 failures_.push_back(std::move(error));

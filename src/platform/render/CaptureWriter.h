@@ -20,6 +20,13 @@
 
 namespace platform {
 
+/// What became of a group of submitted files (a recording's frames, say). The workers add to it; once Flush
+/// has returned it covers every file of the group submitted before.
+struct CaptureTally {
+    std::atomic<int32_t> written{0};
+    std::atomic<int32_t> failed{0};
+};
+
 /// How a CaptureWriter runs.
 struct CaptureWriterOptions {
     int32_t threads = 0;       ///< worker threads; 0 takes the hardware's thread count; below 0: none, Submit
@@ -46,8 +53,9 @@ public:
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
     /// Queues `frame`, enlarged `scale` times (below 1 counts as 1), to be written to `path`. Several files
-    /// may share one frame. Waits while the queue is full.
-    void Submit(std::shared_ptr<const Image> frame, std::string path, int32_t scale);
+    /// may share one frame. Waits while the queue is full. `tally` (optional) counts the file's outcome.
+    void Submit(std::shared_ptr<const Image> frame, std::string path, int32_t scale,
+                std::shared_ptr<CaptureTally> tally = nullptr);
     /// Waits until every submitted file is complete on disk (or has failed), then delivers failures.
     void Flush();
     /// Hands failures collected so far to the handler, on the calling thread.

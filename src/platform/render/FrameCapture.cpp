@@ -69,7 +69,9 @@ FrameCapture& FrameCapture::Of(Engine& engine) {
     return engine.GetServices().GetOrCreate<FrameCapture>([&engine] { return std::make_unique<FrameCapture>(engine); });
 }
 
-void FrameCapture::Request(std::string path, int scale) { pending_.push_back({std::move(path), scale < 1 ? 1 : scale}); }
+void FrameCapture::Request(std::string path, int scale, std::shared_ptr<CaptureTally> tally) {
+    pending_.push_back({std::move(path), scale < 1 ? 1 : scale, std::move(tally)});
+}
 
 void FrameCapture::ServeRequests(const Image& frame) {
     if (pending_.empty()) {
@@ -82,7 +84,7 @@ void FrameCapture::ServeRequests(const Image& frame) {
     std::vector<Pending> pending;
     pending.swap(pending_);
     for (Pending& p : pending) {
-        writer_->Submit(copy, std::move(p.path), p.scale);
+        writer_->Submit(copy, std::move(p.path), p.scale, std::move(p.tally));
     }
 }
 

@@ -16,6 +16,7 @@
 namespace platform {
 
 class CaptureWriter;
+struct CaptureTally;
 class Engine;
 
 class FrameCapture {
@@ -29,7 +30,8 @@ public:
     static FrameCapture& Of(Engine& engine);
 
     /// Asks for the current frame at `scale` times the screen size (below 1 counts as 1) to go to `path`.
-    void Request(std::string path, int scale);
+    /// `tally` (optional) counts whether the file was written; it is final when WhenWritten's call runs.
+    void Request(std::string path, int scale, std::shared_ptr<CaptureTally> tally = nullptr);
     /// Waits until every file requested so far is complete on disk. Requests of the frame still running
     /// cannot be written before it is rendered: the end of this frame writes them and waits for them.
     void Flush();
@@ -46,6 +48,7 @@ private:
     struct Pending {
         std::string path;
         int scale;
+        std::shared_ptr<CaptureTally> tally;
     };
     Engine& engine_;
     std::vector<Pending> pending_;

@@ -13,27 +13,30 @@ std::string Input::Normalize(const std::string& name) {
     return out;
 }
 
+const std::vector<std::string>& Input::KeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (char c = '0'; c <= '9'; ++c) {
+            n.emplace_back(1, c);
+        }
+        for (char c = 'a'; c <= 'z'; ++c) {
+            n.emplace_back(1, c);
+        }
+        for (const char* k : {"space", "return", "escape", "tab", "backspace", "up", "down", "left", "right",
+                              "left shift", "right shift", "left ctrl", "right ctrl"}) {
+            n.emplace_back(k);
+        }
+        for (int f = 1; f <= 12; ++f) {
+            n.push_back("f" + std::to_string(f));
+        }
+        return n;
+    }();
+    return names;
+}
+
 bool Input::IsKnownKey(const std::string& raw) {
-    const std::string n = Normalize(raw);
-    if (n.size() == 1 && (std::isdigit(static_cast<unsigned char>(n[0])) || std::isalpha(static_cast<unsigned char>(n[0])))) {
-        return true;
-    }
-    static const char* named[] = {"space", "return", "escape", "tab", "backspace", "up", "down", "left",
-                                  "right", "left shift", "right shift", "left ctrl", "right ctrl"};
-    for (const char* k : named) {
-        if (n == k) {
-            return true;
-        }
-    }
-    if (n.size() >= 2 && n[0] == 'f') {
-        const std::string num = n.substr(1);
-        // f1 to f12 only; longer digit runs would overflow a conversion, and are no key anyway.
-        if (num.size() <= 2 && std::all_of(num.begin(), num.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            const int v = std::stoi(num);
-            return v >= 1 && v <= 12;
-        }
-    }
-    return false;
+    const std::vector<std::string>& names = KeyNames();
+    return std::find(names.begin(), names.end(), Normalize(raw)) != names.end();
 }
 
 bool Input::GetKeyDown(const std::string& name) const { return down_.count(Normalize(name)) > 0; }

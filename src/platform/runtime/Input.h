@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,9 @@ public:
     void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
     static std::string Normalize(const std::string& name);
+    /// Every key name, in the form Normalize gives; the one list that IsKnownKey and hints use.
+    static const std::vector<std::string>& KeyNames();
+    /// True when the name, in any letter case, is one of KeyNames().
     static bool IsKnownKey(const std::string& name);
 
 private:

@@ -52,27 +52,6 @@ const std::vector<std::string>& MouseButtonNames() {
     return names;
 }
 
-const std::vector<std::string>& KeyNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (char c = '0'; c <= '9'; ++c) {
-            n.emplace_back(1, c);
-        }
-        for (char c = 'a'; c <= 'z'; ++c) {
-            n.emplace_back(1, c);
-        }
-        for (const char* k : {"space", "return", "escape", "tab", "backspace", "up", "down", "left", "right",
-                              "left shift", "right shift", "left ctrl", "right ctrl"}) {
-            n.emplace_back(k);
-        }
-        for (int f = 1; f <= 12; ++f) {
-            n.push_back("f" + std::to_string(f));
-        }
-        return n;
-    }();
-    return names;
-}
-
 std::string ButtonSource::Text() const {
     switch (device) {
     case Device::Key:
@@ -97,7 +76,7 @@ std::string ParseButtonSource(const std::string& text, ButtonSource& out) {
     const std::string name = colon == std::string::npos ? std::string() : text.substr(colon + 1);
     if (device == "key") {
         if (!Input::IsKnownKey(name)) {
-            return "unknown key \"" + name + "\"" + DidYouMean(name, KeyNames());
+            return "unknown key \"" + name + "\"" + DidYouMean(name, Input::KeyNames());
         }
         out = {ButtonSource::Device::Key, Input::Normalize(name), 0};
         return {};

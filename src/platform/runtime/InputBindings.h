@@ -69,8 +69,6 @@ const std::vector<std::string>& ControllerButtonNames();
 const std::vector<std::string>& ControllerAxisNames();
 /// "left", "middle", "right".
 const std::vector<std::string>& MouseButtonNames();
-/// Every key name Input knows (for hints).
-const std::vector<std::string>& KeyNames();
 
 /// Reads a button source from its file form; on failure returns the problem (with a hint) and leaves `out`.
 std::string ParseButtonSource(const std::string& text, ButtonSource& out);

@@ -67,6 +67,31 @@ TEST(ObjectActions, LookAt2DParentActivateFindAndEnable) {
     EXPECT_TRUE(r.Object("Hud").GetComponent<UIText>()->IsEnabled());
 }
 
+TEST(ObjectActions, AnUnknownBehaviourTypeIsReportedWithTheNearestComponentType) {
+    struct Case {
+        const char* behaviour;
+        const char* problem;  // "" when the type is known
+    } cases[] = {
+        {"UIText", ""},
+        {"UItext", "unknown behaviour type \"UItext\"; did you mean UIText?"},
+        {"rigidbody2d", "unknown behaviour type \"rigidbody2d\"; did you mean Rigidbody2D?"},
+        {"SetPosition", "unknown behaviour type \"SetPosition\""},  // an action, not a component
+        {"Nothing", "unknown behaviour type \"Nothing\""},
+    };
+    for (const Case& k : cases) {
+        Rig r;
+        const auto loaded = SceneLoader::LoadText(r.engine, r.registry, R"({"objects": [{"name": "A", "components": [
+          {"type": "StateMachine", "states": [{"name": "S", "actions": [
+            {"type": "EnableBehaviour", "behaviour": ")" + std::string(k.behaviour) + R"("}]}]}]}]})",
+                                                  "s.json", ".");
+        const std::string want =
+            *k.problem == 0 ? ""
+                            : "s.json: /objects/0/components/0/states/0/actions/0/behaviour: " + std::string(k.problem) +
+                                  "\n";
+        EXPECT_EQ(testsupport::Problems(loaded), want) << k.behaviour;
+    }
+}
+
 TEST(Physics2DActions, VelocitiesAreSetPushedAndRead) {
     Rig r(R"([{"name": "Ship", "components": [
         {"type": "Rigidbody2D", "gravityScale": 0},

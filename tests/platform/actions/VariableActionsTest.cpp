@@ -140,6 +140,27 @@ TEST(VariableActions, StringFormatFillsPlaceholdersAndReportsBadOnes) {
     }
 }
 
+TEST(VariableActions, StringFormatNamesAnObjectVariableByItsSceneObject) {
+    Rig r(R"([{"name": "Hud", "components": [{"type": "UIText"}]}])");
+    SceneObject& hud = r.Object("Hud");
+    struct Case {
+        const char* label;
+        Object* value;
+        const char* text;
+    } cases[] = {
+        {"scene object", &hud, "on Hud"},
+        {"component", hud.GetComponent<UIText>(), "on Hud"},
+        {"empty", nullptr, "on null"},
+    };
+    for (const Case& k : cases) {
+        Variable o("o", VariableKind::Object);
+        o.SetObject(k.value);
+        std::string out;
+        EXPECT_EQ(StringFormat::Apply("on {0}", {&o}, out), "") << k.label;
+        EXPECT_EQ(out, k.text) << k.label;
+    }
+}
+
 TEST(VariableActions, SetTextWritesIntoTheUIText) {
     Rig r(R"([{"name": "Hud", "components": [{"type": "UIText"}, {"type": "StateMachine", "name": "M",
         "variables": {"score": {"type": "int", "value": 1200}, "line": {"type": "string"}},

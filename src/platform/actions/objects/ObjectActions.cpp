@@ -6,6 +6,7 @@
 #include "platform/fsm/RegisterAction.h"
 #include "platform/fsm/SleepPlan.h"
 #include "platform/math/MathUtil.h"
+#include "platform/math/NearestName.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -23,7 +24,8 @@ struct FieldTraits<BehaviourType> {
         out.name = j.get<std::string>();
         const TypeInfo* info = ctx.GetRegistry().Find(out.name);
         if (!info || info->kind != TypeKind::Component) {
-            ctx.Error(p, "unknown behaviour type \"" + out.name + "\"");
+            ctx.Error(p, "unknown behaviour type \"" + out.name + "\"" +
+                             DidYouMean(out.name, ctx.GetRegistry().Names(TypeKind::Component)));
             return;
         }
         out.info = info;

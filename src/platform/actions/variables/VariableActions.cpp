@@ -81,8 +81,15 @@ std::string ValueText(const V& v, NumberForm f) {
 
 std::string VariableText(const Variable& v, NumberForm f) {
     if (v.GetKind() == VariableKind::Object || v.GetKind() == VariableKind::SceneObject) {
-        const SceneObject* o = v.GetSceneObject();
-        return o ? o->GetName() : "null";
+        // A component reads as the object it is on, as the dump writes it.
+        const Object* o = v.GetObject();
+        if (const auto* so = dynamic_cast<const SceneObject*>(o)) {
+            return so->GetName();
+        }
+        if (const auto* c = dynamic_cast<const Component*>(o)) {
+            return c->GetSceneObject().GetName();
+        }
+        return "null";
     }
     return VisitVariableKind(v.GetKind(), [&](auto k) -> std::string {
         return ValueText(v.Get<decltype(k)::value>(), f);
