@@ -12,6 +12,8 @@ struct ObjectHandle {
     uint32_t index = 0;
     uint32_t generation = 0;
     bool operator==(const ObjectHandle&) const = default;
+    /// Both fields as one number, for a comparison in one step.
+    uint64_t Bits() const { return uint64_t{generation} << 32 | index; }
 };
 
 class Object;

@@ -4,7 +4,6 @@
 /// After warm-up a spawn and a despawn allocate nothing: instances are only re-placed and re-activated.
 /// A spawn beyond the maximum is refused with one warning per pool; nothing is half-made.
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -141,7 +140,6 @@ private:
 namespace platform {
 // A live object's handle names it alone, and a destroyed one's resolves to nothing.
 inline bool PooledObject::IsFrom(const ObjectPool& pool) const {
-    return std::bit_cast<uint64_t>(pool_.GetHandle()) == std::bit_cast<uint64_t>(pool.GetHandle()) &&
-           !pool.IsDestroyed();
+    return pool_.GetHandle().Bits() == pool.GetHandle().Bits() && !pool.IsDestroyed();
 }
 } // namespace platform
