@@ -328,6 +328,48 @@ TEST_F(ObjectPools, DespawnRefusesAnythingButItsOwnInstancesThatAreOut) {
     }
 }
 
+TEST_F(ObjectPools, ADespawnHookThatEndsItsOwnInstanceLeavesNothingGivenBackTwice) {
+    // Ends its own instance from OnDespawn, once: destroys it, or despawns it again from inside.
+    struct SelfEnder : platform::Behaviour {
+        bool destroy = false;
+        bool done = false;
+        void OnDespawn() override {
+            if (done) {
+                return;
+            }
+            done = true;
+            if (destroy) {
+                GetScene().Destroy(&GetSceneObject());
+            } else {
+                EXPECT_TRUE(platform::ObjectPool::DespawnAny(GetSceneObject()));
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        bool destroy;
+        int32_t idleAfter;
+    };
+    for (const Case& c : {Case{"destroyed by its own hook", true, 0}, Case{"despawned again by its own hook", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        platform::ObjectPool& pool = LoadPool(R"("initialCount": 2, "maxCount": 2)");
+        Frame();
+        platform::SceneObject* shot = pool.Spawn({0, 0, 0});
+        ASSERT_NE(shot, nullptr);
+        shot->AddComponent<SelfEnder>()->destroy = c.destroy;
+        EXPECT_TRUE(pool.Despawn(*shot));
+        EXPECT_EQ(pool.GetSpawnedCount(), 0);
+        EXPECT_EQ(pool.GetIdleCount(), c.idleAfter + 1);
+        Frame();  // a destroyed instance's memory goes now
+        platform::SceneObject* a = pool.Spawn({0, 0, 0});
+        platform::SceneObject* b = pool.Spawn({0, 0, 0});
+        EXPECT_NE(a, nullptr);
+        EXPECT_NE(a, b) << "one instance was given back twice";
+        EXPECT_EQ(pool.GetSpawnedCount(), c.idleAfter + 1);
+    }
+}
+
 TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {
     platform::ObjectPool& pool = LoadPool(R"("initialCount": 2, "growBy": 3, "maxCount": 6)");
     Frame();

@@ -12,12 +12,11 @@ void ActivationPlan::List(const SceneObject& root) {
     root_ = &root;
     listedEpoch_ = epoch_;
     sceneActive_ = root.GetScene().IsActive();
-    rootOn_ = sceneActive_ && !root.IsDestroyed();
     stops_ = static_cast<uint8_t>(hooks_ | (root.GetParent() || root.IsDestroyed() ? kRootHeld : 0));
     firstCount_ = static_cast<uint8_t>(entries_.size() < kFirstCount ? entries_.size() : kFirstCount);
     for (size_t i = 0; i < firstCount_; ++i) {
         first_[i] = entries_[i].behaviour;
-        firstOn_[i] = rootOn_ && entries_[i].pathActive;
+        firstOn_[i] = sceneActive_ && entries_[i].pathActive;
     }
 }
 

@@ -35,18 +35,15 @@ public:
         }
         return entries_;
     }
-    /// As of the last For: the entries, the hooks (internal::HookBits) any of them overrides, and whether
-    /// the root's scene was running.
-    const std::vector<Entry>& GetEntries() const { return entries_; }
+    /// As of the last For: the hooks (internal::HookBits) any of the behaviours overrides.
     uint8_t GetHooks() const { return hooks_; }
-    bool IsSceneActive() const { return sceneActive_; }
 
 private:
     friend class SceneObject;  // its flag-only switch reads the fields below
     void List(const SceneObject& root);
     void ListBelow(const SceneObject& o, bool pathActive);
 
-    static constexpr size_t kFirstCount = 4;
+    static constexpr size_t kFirstCount = 3;  // with the fields before them, they fill the pool mark's line
     /// In stops_: the root has a parent or is destroyed. Neither changes while the plan holds (re-parenting
     /// and destroying make every plan out of date), so a flag-only switch need not look at the root for it.
     static constexpr uint8_t kRootHeld = 0x80;
@@ -54,14 +51,12 @@ private:
     static inline uint64_t epoch_ = 1;
     // What a flag-only switch reads, together: the first entries again, inline, so that a small tree is
     // switched without going to the vector. firstOn_[i]: the i-th behaviour is on once the root is active
-    // (its path is active, the scene runs and the root is not destroyed: while the plan holds, none of
-    // these changes).
+    // (its path is active and the scene runs: while the plan holds, neither changes).
     const SceneObject* root_ = nullptr;
     uint64_t listedEpoch_ = 0;
     uint8_t hooks_ = 0;
     uint8_t stops_ = 0;  // hooks_, and kRootHeld: what keeps a switch from only setting flags
-    bool sceneActive_ = false;
-    bool rootOn_ = false;  // the scene runs and the root is not destroyed
+    bool sceneActive_ = false;  // the root's scene runs (a destroyed root is held: no flag-only switch)
     uint8_t firstCount_ = 0;
     bool firstOn_[kFirstCount] = {};
     Behaviour* first_[kFirstCount] = {};

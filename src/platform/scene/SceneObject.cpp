@@ -48,7 +48,7 @@ void SceneObject::SwitchRestByFlags(bool active, const ActivationPlan& plan) {
     const std::vector<ActivationPlan::Entry>& entries = plan.entries_;
     for (size_t i = ActivationPlan::kFirstCount; i < entries.size(); ++i) {
         Behaviour& b = *entries[i].behaviour;
-        b.active_ = active && plan.rootOn_ && entries[i].pathActive && b.enabled_;
+        b.active_ = active && plan.sceneActive_ && entries[i].pathActive && b.enabled_;
     }
 }
 

@@ -24,7 +24,8 @@ PooledObject* ObjectPool::TakeIdle() {
     while (!idle_.empty()) {
         PooledObject* mark = idle_.back().mark;
         idle_.pop_back();
-        if (mark) {
+        // An instance on its way out (a component's OnDestroy spawning from this pool) is not handed out.
+        if (mark && !mark->GetSceneObject().IsDestroyed()) {
             return mark;
         }
     }
@@ -133,6 +134,9 @@ bool ObjectPool::DespawnSlow(SceneObject& object) {
         return false;
     }
     CallSpawnHooks(*mark, false);
+    if (object.IsDestroyed() || !mark->IsSpawned()) {
+        return true;  // a hook destroyed the instance or sent it back itself: it is no longer out either way
+    }
     mark->idleSlot_ = PooledObject::kNowhere;  // no longer out, not yet idle
     --spawned_;
     object.SetActive(false, mark->plan_);

@@ -21,7 +21,7 @@ class ObjectPool;
 
 /// The mark a pool leaves on each of its instances' roots: which pool, and whether the instance is out.
 /// Aligned so that what a spawn and a despawn read of it shares one cache line.
-class alignas(64) PooledObject final : public Component {
+class PooledObject final : public Component {
 public:
     ObjectPool* GetPool() const;
     bool IsSpawned() const { return idleSlot_ == kOut; }
@@ -75,8 +75,9 @@ public:
         o.SwitchByFlags(true, mark->plan_);
         return &o;
     }
-    /// Sends a spawned instance of this pool back: OnDespawn, then inactive and a root object again. False
-    /// (and nothing done) for an object that is not one of this pool's spawned instances.
+    /// Sends a spawned instance of this pool back: OnDespawn, then inactive and a root object again (unless
+    /// an OnDespawn destroyed the instance or sent it back itself, which ends it there). False (and nothing
+    /// done) for an object that is not one of this pool's spawned instances.
     bool Despawn(SceneObject& object) {
         PooledObject* mark = MarkOf(object);
         if (!mark || !mark->IsSpawned() || !mark->IsFrom(*this) ||
