@@ -64,7 +64,7 @@ TEST(InputScript, NumbersBeyondTheirRangeAndFilesThatAreNoScriptAreReported) {
             .GetMessage();
     EXPECT_EQ(e, "big.input:1: unknown key name \"f99999999999\"\n"
                  "big.input:2: expected a frame number of 1 or more first, got \"99999999999999999999\"\n"
-                 "big.input:3: unknown key name \"f13\"");
+                 "big.input:3: unknown key name \"f13\"; did you mean f1?");
     EXPECT_EQ(InputScript().Load("/dev/zero").GetMessage(), "/dev/zero: the input script is not a regular file");
     testsupport::TempDir dir;
     {

@@ -36,3 +36,11 @@ TEST(NearestName, InputScriptCommandsGetAHint) {
               "s.input:2: unknown command \"hold\" (expected key, load, call, press, release, axis, pointer, touch, "
               "keydown, keyup, mouse, pad or dt)");
 }
+
+TEST(NearestName, InputScriptKeyNamesGetAHint) {
+    platform::InputScript script;
+    EXPECT_EQ(script.Parse("1 key spcae\n2 keydown Escpe\n3 key nokey\n", "s.input", ".").GetMessage(),
+              "s.input:1: unknown key name \"spcae\"; did you mean space?\n"
+              "s.input:2: unknown key name \"Escpe\"; did you mean escape?\n"
+              "s.input:3: unknown key name \"nokey\"");
+}

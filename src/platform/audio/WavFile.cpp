@@ -193,15 +193,15 @@ Result<std::string> WavFile::Encode16(const AudioClip& clip, const std::string& 
     }
     // The RIFF size counts the data and 36 bytes of header in 32 bits.
     constexpr uint64_t kMaxDataBytes = uint64_t{0xFFFFFFFF} - 36;
-    const uint64_t frameCount = clip.samples.size() / static_cast<size_t>(clip.channels);
-    if (frameCount * static_cast<uint64_t>(clip.channels) * 2u > kMaxDataBytes) {
+    // Checked on every sample before counting frames, so that the count fits its 32 bits.
+    if (static_cast<uint64_t>(clip.samples.size()) * 2u > kMaxDataBytes) {
         return Result<std::string>::Error(name + ": " + std::to_string(clip.samples.size()) +
                                           " samples are more than a 16-bit WAV file holds");
     }
-    const uint32_t frames = static_cast<uint32_t>(frameCount);
+    const uint32_t frames = static_cast<uint32_t>(clip.GetFrameCount());
     const uint32_t dataSize = frames * static_cast<uint32_t>(clip.channels) * 2u;
     std::vector<uint8_t> b;
-    b.reserve(44 + dataSize);
+    b.reserve(size_t{44} + size_t{dataSize});
     PutTag(b, "RIFF");
     Put32(b, 36 + dataSize);
     PutTag(b, "WAVE");

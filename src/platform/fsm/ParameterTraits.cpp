@@ -97,13 +97,8 @@ json DumpReference(const Parameter& p, const Object* value) {
     if (!p.IsConstant()) {
         return DumpBinding(p);
     }
-    if (auto* so = dynamic_cast<const SceneObject*>(value)) {
-        return so->GetPath();
-    }
-    if (auto* c = dynamic_cast<const Component*>(value)) {
-        return c->GetSceneObject().GetPath();
-    }
-    return nullptr;
+    const SceneObject* so = SceneObjectOf(value);
+    return so ? json(so->GetPath()) : json(nullptr);
 }
 
 } // namespace fsmdetail

@@ -24,14 +24,8 @@ struct ObjectVariableJson {
     }
     static json Schema() { return OrNullSchema(FieldTraits<std::string>::Schema()); }
     static json Dump(const Ref<T>& r) {
-        Object* o = r.Get();
-        if (auto* so = dynamic_cast<SceneObject*>(o)) {
-            return so->GetPath();
-        }
-        if (auto* c = dynamic_cast<Component*>(o)) {
-            return c->GetSceneObject().GetPath();
-        }
-        return nullptr;
+        const SceneObject* so = SceneObjectOf(r.Get());
+        return so ? json(so->GetPath()) : json(nullptr);
     }
 };
 

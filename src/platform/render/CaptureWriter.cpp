@@ -218,9 +218,9 @@ void CaptureWriter::Complete(Job& job, std::string error) {
         --queued_;
         queuedBytes_ -= job.bytes;
         written_ += error.empty() ? 1 : 0;
-        if (job.tally) {
+        if (job.tally && error.empty()) {
             // Counted before the file leaves the queue, so a Flush that returns sees it.
-            (error.empty() ? job.tally->written : job.tally->failed) += 1;
+            job.tally->written += 1;
         }
         if (!error.empty()) {
             try {

@@ -20,11 +20,10 @@
 
 namespace platform {
 
-/// What became of a group of submitted files (a recording's frames, say). The workers add to it; once Flush
-/// has returned it covers every file of the group submitted before.
+/// How many of a group of submitted files (a recording's frames, say) were written. The workers add to it; once
+/// Flush has returned it covers every file of the group submitted before.
 struct CaptureTally {
     std::atomic<int32_t> written{0};
-    std::atomic<int32_t> failed{0};
 };
 
 /// How a CaptureWriter runs.

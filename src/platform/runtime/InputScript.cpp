@@ -128,7 +128,7 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
                 continue;
             }
             if (!Input::IsKnownKey(rest)) {
-                problem(lineNumber, "unknown key name \"" + rest + "\"");
+                problem(lineNumber, "unknown key name \"" + rest + "\"" + DidYouMean(rest, Input::KeyNames()));
                 continue;
             }
             c.kind = verb == "key" ? Kind::Key : verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;

@@ -51,4 +51,8 @@ private:
     uint32_t registrySlot_ = 0;
 };
 
+/// The scene object `o` stands for: itself if it is one, a component's object, else nullptr. Variables and
+/// references that hold a component are named and dumped as the object it is on.
+const SceneObject* SceneObjectOf(const Object* o);
+
 } // namespace platform

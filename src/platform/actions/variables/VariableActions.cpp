@@ -82,14 +82,8 @@ std::string ValueText(const V& v, NumberForm f) {
 std::string VariableText(const Variable& v, NumberForm f) {
     if (v.GetKind() == VariableKind::Object || v.GetKind() == VariableKind::SceneObject) {
         // A component reads as the object it is on, as the dump writes it.
-        const Object* o = v.GetObject();
-        if (const auto* so = dynamic_cast<const SceneObject*>(o)) {
-            return so->GetName();
-        }
-        if (const auto* c = dynamic_cast<const Component*>(o)) {
-            return c->GetSceneObject().GetName();
-        }
-        return "null";
+        const SceneObject* so = SceneObjectOf(v.GetObject());
+        return so ? so->GetName() : "null";
     }
     return VisitVariableKind(v.GetKind(), [&](auto k) -> std::string {
         return ValueText(v.Get<decltype(k)::value>(), f);
