@@ -1,5 +1,6 @@
 #include "platform/fsm/StateMachine.h"
 
+#include "platform/base/BlockPool.h"
 #include "platform/fsm/GlobalVariables.h"
 #include "platform/runtime/Engine.h"
 
@@ -7,9 +8,29 @@ namespace platform {
 namespace {
 
 const std::string kEmpty;
+
+using MachineBlocks = BlockPool<sizeof(StateMachine)>;
+
+MachineBlocks& Blocks() {
+    static auto* pool = new MachineBlocks();  // never destroyed: machines may end after static destruction
+    return *pool;
+}
 const std::deque<MachineLogEntry> kNoLogEntries;
 
 } // namespace
+
+void* StateMachine::operator new(size_t size) {
+    // A derived machine type is of another size: it comes from the global heap.
+    return size == MachineBlocks::kBlockSize ? Blocks().Allocate() : ::operator new(size);
+}
+
+void StateMachine::operator delete(void* p, size_t size) {
+    if (size == MachineBlocks::kBlockSize) {
+        Blocks().Free(p);
+    } else {
+        ::operator delete(p);
+    }
+}
 
 StateMachine::~StateMachine() {
     if (asleep_) {

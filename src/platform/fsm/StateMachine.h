@@ -59,6 +59,10 @@ public:
 
     StateMachine() = default;
     ~StateMachine() override;
+    /// Machines come from one pool of blocks (base/BlockPool.h): the regular phase, which visits every
+    /// machine, then walks them side by side rather than strewn among their states and actions.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     // Building (before the machine starts).
     State& AddState(const std::string& stateName);
