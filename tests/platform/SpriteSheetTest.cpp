@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../support/EngineFixture.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/render/Animator.h"
@@ -239,6 +242,43 @@ TEST_F(SpriteSheets, MistakesAreReportedWithTheirFileAndPointer) {
                                  "(its tags: idle)",
                          scene + ": /objects/0/components/4/animation: asset file \"art/nothing.json\" not found",
                      }));
+}
+
+// The sheet file is read like every data file: what is wrong with the file itself is reported at the scene's
+// reference to it, what is wrong with its JSON against the sheet with a pointer into it.
+TEST_F(SpriteSheets, TheSheetFileIsReadLikeEveryDataFile) {
+    std::filesystem::create_directories(dir / "art/folder.json");
+    WriteSheetImage(dir / "art/sheet.png");
+    {
+        std::ofstream(dir / "art/big.json") << "{";
+        // Sparse: nothing is really written.
+        std::filesystem::resize_file(dir / "art/big.json", 64u * 1024u * 1024u + 1u);
+    }
+    dir.Write("art/twice.json", R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 8, "h": 4}}],
+      "meta": {"image": "sheet.png", "image": "sheet.png"}})");
+    const std::string scene = dir / "scene.json";
+    const std::string at = scene + ": /objects/0/components/0/animation: ";
+    const struct {
+        const char* sheet;
+        std::string line;
+    } cases[] = {
+        {"art/missing.json", at + "asset file \"art/missing.json\" not found"},
+        {"art/folder.json", at + "asset file \"art/folder.json\" not found"},
+        {"art/big.json", at + "sprite sheet file \"art/big.json\" is larger than 64 MiB (the limit)"},
+        {"art/twice.json",
+         (dir / "art/twice.json") + ": /meta/image: duplicate key \"image\" (each key may appear once in an object)"},
+    };
+    for (const auto& c : cases) {
+        WriteScene("scene.json", std::string(R"({"objects": [{"name": "Hero", "components": [)") +
+                                     R"({"type": "Animator", "animation": ")" + c.sheet + "\"}]}]}");
+        platform::SceneLoadResult r = platform::SceneLoader::Load(*engine, registry, scene);
+        EXPECT_FALSE(r.scene) << c.sheet;
+        std::vector<std::string> lines;
+        for (const auto& d : r.diagnostics) {
+            lines.push_back(d.ToString());
+        }
+        EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.sheet;
+    }
 }
 
 // Without an animation the Animator steps its frames at framesPerSecond, as it always did.

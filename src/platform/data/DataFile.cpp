@@ -9,21 +9,20 @@ namespace platform {
 
 namespace {
 
-using json = nlohmann::json;
-
 /// Builds the document like the library's own parser and checks, on the way, what that parser accepts or
 /// throws for: it knows the pointer of every value, so each problem names where it is.
+template <typename Json>
 class CheckingParser {
 public:
-    CheckingParser(json& root, const std::string& file) : dom_(root, false), file_(file) {}
+    CheckingParser(Json& root, const std::string& file) : dom_(root, false), file_(file) {}
 
     bool null() { return Scalar() && dom_.null(); }
     bool boolean(bool v) { return Scalar() && dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return Scalar() && dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return Scalar() && dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const std::string& s) { return Scalar() && dom_.number_float(v, s); }
+    bool number_integer(typename Json::number_integer_t v) { return Scalar() && dom_.number_integer(v); }
+    bool number_unsigned(typename Json::number_unsigned_t v) { return Scalar() && dom_.number_unsigned(v); }
+    bool number_float(typename Json::number_float_t v, const std::string& s) { return Scalar() && dom_.number_float(v, s); }
     bool string(std::string& v) { return Scalar() && dom_.string(v); }
-    bool binary(json::binary_t& v) { return Scalar() && dom_.binary(v); }
+    bool binary(typename Json::binary_t& v) { return Scalar() && dom_.binary(v); }
     bool start_object(std::size_t n) { return Open(true) && dom_.start_object(n); }
     bool start_array(std::size_t n) { return Open(false) && dom_.start_array(n); }
     bool end_object() { return Close() && dom_.end_object(); }
@@ -91,11 +90,27 @@ private:
         return true;
     }
 
-    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
     const std::string& file_;
     std::vector<Level> levels_;
     std::vector<Diagnostic> diagnostics_;
 };
+
+template <typename Json>
+std::vector<Diagnostic> ParseChecked(const std::string& text, const std::string& file, Json& out) {
+    Json root;
+    CheckingParser<Json> parser(root, file);
+    try {
+        Json::sax_parse(text, &parser, Json::input_format_t::json, true, true);
+    } catch (const nlohmann::json::exception& e) {
+        return {DataFile::FromException(file, e)};
+    }
+    std::vector<Diagnostic> diagnostics = parser.TakeDiagnostics();
+    if (diagnostics.empty()) {
+        out = std::move(root);
+    }
+    return diagnostics;
+}
 
 } // namespace
 
@@ -103,19 +118,13 @@ std::string DataFile::Read(const std::string& path, std::string& out, const std:
     return BoundedFile::Read(path, noun, maxBytes).MoveTo(out).GetMessage();
 }
 
-std::vector<Diagnostic> DataFile::ParseJson(const std::string& text, const std::string& file, json& out) {
-    json root;
-    CheckingParser parser(root, file);
-    try {
-        json::sax_parse(text, &parser, json::input_format_t::json, true, true);
-    } catch (const json::exception& e) {
-        return {FromException(file, e)};
-    }
-    std::vector<Diagnostic> diagnostics = parser.TakeDiagnostics();
-    if (diagnostics.empty()) {
-        out = std::move(root);
-    }
-    return diagnostics;
+std::vector<Diagnostic> DataFile::ParseJson(const std::string& text, const std::string& file, nlohmann::json& out) {
+    return ParseChecked(text, file, out);
+}
+
+std::vector<Diagnostic> DataFile::ParseJson(const std::string& text, const std::string& file,
+                                            nlohmann::ordered_json& out) {
+    return ParseChecked(text, file, out);
 }
 
 Diagnostic DataFile::FromException(const std::string& file, const std::exception& e) {

@@ -1,7 +1,7 @@
 #pragma once
-/// Reading the files a scene is made of (scene, material, text and input-script files) with the guards every
-/// reader needs: only regular files, at most a fixed size, and JSON checked for what the JSON library lets
-/// through or reports as exceptions (duplicate keys, deep nesting, numbers beyond the double range).
+/// Reading the files a scene is made of (scene, material, text, sprite-sheet and input-script files) with the
+/// guards every reader needs: only regular files, at most a fixed size, and JSON checked for what the JSON
+/// library lets through or reports as exceptions (duplicate keys, deep nesting, numbers beyond the double range).
 
 #include <cstdint>
 #include <string>
@@ -32,6 +32,9 @@ public:
     /// only when there are none.
     [[nodiscard]] static std::vector<Diagnostic> ParseJson(const std::string& text, const std::string& file,
                                                            nlohmann::json& out);
+    /// The same into a document that keeps each object's keys in file order (sprite sheets' frames).
+    [[nodiscard]] static std::vector<Diagnostic> ParseJson(const std::string& text, const std::string& file,
+                                                           nlohmann::ordered_json& out);
 
     /// A diagnostic for an exception of the JSON library met while reading a parsed document: the pointer
     /// it names (when built with JSON_DIAGNOSTICS) and its message without the library's prefix.

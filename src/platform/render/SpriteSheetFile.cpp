@@ -1,9 +1,8 @@
 #include "platform/render/SpriteSheetFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/data/DataFile.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/Texture.h"
 
@@ -277,16 +276,18 @@ std::shared_ptr<const SpriteSheet> SpriteSheetFile::Load(const std::string& rela
     ctx.GetAssets().Put(key, std::make_shared<bool>(true));
     const std::string file = ctx.AssetFileForMessages(relative);
     SheetReader r(ctx, file);
-    std::ifstream in(*full, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read like every other data file: a size cap, regular files only, and JSON checked for what the library
+    // lets through (duplicate keys, deep nesting, numbers beyond a double).
+    std::string text;
+    if (std::string e = DataFile::Read(full->string(), text, "sprite sheet file \"" + relative + "\""); !e.empty()) {
+        ctx.Error(pointer, e);
+        return nullptr;
+    }
     ojson root;
-    try {
-        root = ojson::parse(text.str());
-    } catch (const ojson::parse_error& e) {
-        const std::string what = e.what();
-        const size_t cut = what.find("parse error");
-        r.Error("", "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut)));
+    if (const auto problems = DataFile::ParseJson(text, file, root); !problems.empty()) {
+        for (const Diagnostic& d : problems) {
+            r.Error(d.pointer, d.message);
+        }
         return nullptr;
     }
     if (!r.Object(root, "")) {

@@ -15,9 +15,9 @@ namespace platform {
 
 class SpriteSheetFile {
 public:
-    /// The sheet at `relative` (to the scene's folder), read once per scene load and shared. A missing file
-    /// is reported at `pointer` of the scene; problems inside the sheet name the sheet file and a pointer
-    /// into it. Returns nullptr after any problem.
+    /// The sheet at `relative` (to the scene's folder), read once per scene load and shared. A missing,
+    /// unreadable or too large file (DataFile::Read) is reported at `pointer` of the scene; problems inside
+    /// the sheet name the sheet file and a pointer into it. Returns nullptr after any problem.
     [[nodiscard]] static std::shared_ptr<const SpriteSheet> Load(const std::string& relative, float pixelsPerUnit,
                                                                  LoadContext& ctx, const std::string& pointer);
 };
