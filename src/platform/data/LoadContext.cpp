@@ -99,6 +99,14 @@ std::optional<fs::path> LoadContext::ResolveAsset(const std::string& relative, c
     return full;
 }
 
+void LoadContext::AddAssetFiles(const LoadContext& other) {
+    for (const fs::path& full : other.assetFiles_) {
+        if (std::find(assetFiles_.begin(), assetFiles_.end(), full) == assetFiles_.end()) {
+            assetFiles_.push_back(full);
+        }
+    }
+}
+
 std::optional<fs::path> LoadContext::FindAsset(const std::string& relative, std::string& problem) {
     if (relative.empty()) {
         problem = "empty asset path";

@@ -89,6 +89,8 @@ public:
     std::optional<std::filesystem::path> FindAsset(const std::string& relative, std::string& problem);
     /// Every asset file resolved so far (the scene's own file not included), for watching them.
     const std::vector<std::filesystem::path>& GetAssetFiles() const { return assetFiles_; }
+    /// Adds the asset files `other` resolved (a prefab checked apart reads for this load).
+    void AddAssetFiles(const LoadContext& other);
     /// How messages name an asset file: its path beside the scene file's.
     std::string AssetFileForMessages(const std::string& relative) const;
     /// An object by name (unique in the file) or by path "Parent/Child" from the root; reports otherwise.

@@ -258,6 +258,12 @@ void PrefabSource::Validate(LoadContext& ctx) const {
         check.GetAssets() = ctx.GetAssets();
         InstantiatePrefab(*prefab, nullptr, check, usePointer, usedAt);
         check.RunDeferred();
+        if (!check.HasErrors()) {
+            // What the check read is what the run-time instances would read: they find it here, and a
+            // watched run reloads when one of those files changes.
+            ctx.GetAssets().AddFrom(check.GetAssets());
+            ctx.AddAssetFiles(check);
+        }
         LoadContext::Source outer = ctx.GetSource();
         for (const Diagnostic& d : check.GetDiagnostics()) {
             ctx.SwapSource({d.file, {}, nullptr});
@@ -281,7 +287,8 @@ SceneObject* PrefabSource::Instantiate(Scene& scene, SceneObject* parent, std::s
         ctx.Scratch<PrefabLibrary>().entries = library;
     }
     if (assets) {
-        ctx.GetAssets() = *assets;
+        ctx.Scratch<PrefabLibrary>().assets = assets;
+        ctx.GetAssets().SetFallback(assets.get());
     }
     SceneObject* o = InstantiatePrefab(*prefab, parent, ctx, "", usedAt);
     ctx.RunDeferred();
@@ -298,6 +305,9 @@ SceneObject* PrefabSource::Instantiate(Scene& scene, SceneObject* parent, std::s
         return nullptr;
     }
     ctx.Commit();
+    if (assets) {
+        assets->AddFrom(ctx.GetAssets());
+    }
     return o;
 }
 
@@ -317,12 +327,12 @@ void FieldTraits<PrefabSource>::Load(const json& j, PrefabSource& out, LoadConte
     }
     out.prefab = prefab;
     out.library = library.entries;
-    out.assets = std::make_shared<AssetCache>();
+    out.assets = library.assets;
     out.registry = &ctx.GetRegistry();
     out.usedAt = UsedAt(ctx, p);
     out.usePointer = p;
     // The assets the scene's instances loaded, so that run-time instances share them.
-    ctx.OnCommit([&ctx, assets = out.assets] { *assets = ctx.GetAssets(); });
+    ctx.OnCommit([&ctx, assets = out.assets] { assets->AddFrom(ctx.GetAssets()); });
 }
 
 } // namespace platform

@@ -32,6 +32,9 @@ struct PrefabLibrary {
     using Entries = std::map<std::string, std::shared_ptr<const Prefab>>;
     /// Shared with the pools and spawners of the scene, so that instances made at run time read no file.
     std::shared_ptr<Entries> entries = std::make_shared<Entries>();
+    /// The assets of the load, shared the same way: filled when the load commits, and added to by each
+    /// instance made at run time, so that an asset only such instances use is read once per load too.
+    std::shared_ptr<AssetCache> assets = std::make_shared<AssetCache>();
     /// Resolved paths of the prefabs whose objects are being read, outermost first.
     std::vector<std::string> reading;
     /// The own "active" value of the instance root read last (instances are made inactive).
@@ -58,7 +61,7 @@ SceneObject* InstantiatePrefab(const Prefab& prefab, SceneObject* parent, LoadCo
 struct PrefabSource {
     std::shared_ptr<const Prefab> prefab;
     std::shared_ptr<PrefabLibrary::Entries> library;
-    std::shared_ptr<AssetCache> assets;
+    std::shared_ptr<AssetCache> assets;  ///< the load's (PrefabLibrary::assets)
     const Registry* registry = nullptr;
     std::string usedAt;  ///< "scene.json: /objects/0/components/1/prefab", for messages
     std::string usePointer;  ///< the field's pointer in the file that names the prefab
