@@ -57,7 +57,7 @@ const Source kSources[] = {
         {"name": "Spawn", "actions": [{"type": "Spawn", "prefab": "prefabs/sign.json"}],
          "transitions": {"FINISHED": "Pause"}},
         {"name": "Pause", "actions": [{"type": "Wait", "seconds": 1}], "transitions": {"FINISHED": "Spawn"}}]})",
-     false},
+     true},
     {"growing pool", R"({"type": "ObjectPool", "prefab": "prefabs/sign.json", "initialCount": 0, "growBy": 1},
         {"type": "StateMachine", "states": [
         {"name": "Spawn", "actions": [{"type": "Spawn", "pool": "Source"}], "transitions": {"FINISHED": "Pause"}},

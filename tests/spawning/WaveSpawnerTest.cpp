@@ -138,8 +138,41 @@ TEST_F(Waves, CheckReadsAWavePrefabAgainstTheSceneThatUsesIt) {
                               "3 problems found\n");
 }
 
-// A prefab checked apart from the scene (a wave's, a pool's without warm-up) is checked once the whole scene
-// is built, so it may name objects declared after the component that uses it, as a warmed-up pool's may.
+// A Spawn action's prefab is checked at load as a wave's is: its problems are named in its own file, with the
+// action's pointer as the use.
+TEST_F(Waves, CheckReadsASpawnActionsPrefabAsAWavesPrefab) {
+    dir.Write("prefabs/bad.json", R"({"name": "Bad", "components": [{"type": "Rotate", "speed": 1}]})");
+    dir.Write("prefabs/self.json", R"({"name": "Self", "components": [{"type": "StateMachine", "states": [
+        {"name": "Split", "actions": [{"type": "Spawn", "prefab": "prefabs/self.json"}]}]}]})");
+    const std::string p = (dir.Path() / "prefabs").string();
+    const std::string action = "/objects/0/components/0/states/0/actions/0/prefab";
+    struct Case {
+        const char* prefab;
+        std::string expected;  ///< after the scene file's name
+    } cases[] = {
+        {"prefabs/bad.json", "@" + p + "/bad.json: /components/0/speed: unknown field \"speed\" of Rotate (used at "},
+        {"prefabs/missing.json", ": " + action + ": asset file \"prefabs/missing.json\" not found\n"},
+        {"prefabs/self.json", "@" + p + "/self.json: /components/0/states/0/actions/0/prefab: prefab cycle: "
+                              "prefabs/self.json -> prefabs/self.json (used at "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        const std::string scene = WriteScene("scene.json", std::string(R"({"objects": [{"name": "Spawner",
+            "components": [{"type": "StateMachine", "states": [{"name": "Go", "actions": [
+              {"type": "Spawn", "prefab": ")") + c.prefab + R"("}]}]}]}]})");
+        std::ostringstream out, err;
+        EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+        // "@FILE: ... (used at " names the prefab's file and ends with the action's pointer in the scene.
+        const std::string line = c.expected[0] == '@' ? c.expected.substr(1) + scene + ": " + action + ")\n"
+                                                      : scene + c.expected;
+        EXPECT_EQ(err.str(), line + "1 problem found\n");
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+// A prefab checked apart from the scene (a wave's, a pool's without warm-up, a Spawn action's) is checked once
+// the whole scene is built, so it may name objects declared after the component that uses it, as a warmed-up
+// pool's may.
 TEST_F(Waves, APrefabCheckedApartMayNameObjectsDeclaredLaterInTheScene) {
     dir.Write("prefabs/hunter.json", R"({"name": "Hunter", "components": [
         {"type": "StateMachine", "states": [{"name": "Chase", "actions": [{"type": "LookAt2D", "target": "Player"}]}]}]})");
@@ -150,6 +183,8 @@ TEST_F(Waves, APrefabCheckedApartMayNameObjectsDeclaredLaterInTheScene) {
         {"a wave", R"({"type": "WaveSpawner", "waves": [{"prefab": "prefabs/hunter.json"}]})"},
         {"a pool without warm-up", R"({"type": "ObjectPool", "prefab": "prefabs/hunter.json", "initialCount": 0})"},
         {"a warmed-up pool", R"({"type": "ObjectPool", "prefab": "prefabs/hunter.json", "initialCount": 1})"},
+        {"a Spawn action", R"({"type": "StateMachine", "states": [{"name": "Go", "actions": [
+            {"type": "Spawn", "prefab": "prefabs/hunter.json"}]}]})"},
     };
     for (const Case& c : cases) {
         const std::string scene = WriteScene("scene.json", std::string(R"({"objects": [

@@ -241,7 +241,7 @@ SceneObject* PrefabSource::InstantiateNow(SceneObject* parent, LoadContext& ctx)
 }
 
 void PrefabSource::Validate(LoadContext& ctx) const {
-    if (!prefab) {
+    if (!prefab || ctx.Scratch<PrefabLibrary>().runTime) {
         return;
     }
     // Once the whole file is built, so that the prefab may name objects declared after its use. The prefabs
@@ -283,6 +283,7 @@ SceneObject* PrefabSource::Instantiate(Scene& scene, SceneObject* parent, std::s
         return nullptr;
     }
     LoadContext ctx(prefab->file, scene.GetFolder(), scene, *registry);
+    ctx.Scratch<PrefabLibrary>().runTime = true;
     if (library) {
         ctx.Scratch<PrefabLibrary>().entries = library;
     }

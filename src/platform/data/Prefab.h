@@ -39,6 +39,8 @@ struct PrefabLibrary {
     std::vector<std::string> reading;
     /// The own "active" value of the instance root read last (instances are made inactive).
     bool rootActive = true;
+    /// Reading an instance at run time: the prefabs it uses were checked with the load that read it.
+    bool runTime = false;
 
     /// The prefab at `path`, read and parsed on first use; reports at `pointer` and returns nullptr when it
     /// cannot be read. A file that failed is reported once.

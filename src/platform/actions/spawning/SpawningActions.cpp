@@ -17,7 +17,12 @@ void RegisterSpawningActions(Registry& registry) {
         .Unit("degrees")
         .Field("parent", &Spawn::parent, "The parent of the spawned object; none: a root object.")
         .Field("storeObject", &Spawn::storeObject, "Scene-object variable that receives the spawned object.")
-        .Field("failedEvent", &Spawn::failedEvent, "Sent when nothing could be spawned.");
+        .Field("failedEvent", &Spawn::failedEvent, "Sent when nothing could be spawned.")
+        .Info()
+        .customLoad = [](const json&, void* action, LoadContext& ctx, const std::string&) {
+        // Checked at load as a wave's prefab is, so that `check` finds its problems and --watch its files.
+        static_cast<Spawn*>(action)->prefab.Validate(ctx);
+    };
     RegisterAction<Despawn>(registry, "Despawn")
         .Category("Objects")
         .Description("Sends a spawned object back to the pool that made it.")
