@@ -111,11 +111,7 @@ TEST(RunnerBadInput, CheckAndRunRefuseEachWithItsPointerAndWriteNothing) {
         EXPECT_NE(err.str().find(scene + ": "), std::string::npos) << c.name << "\n" << err.str().substr(0, 300);
         EXPECT_NE(err.str().find(c.expected), std::string::npos) << c.name << "\n" << err.str().substr(0, 300);
 
-        app::RunOptions o;
-        o.scene = scene;
-        o.frames = 1;
-        o.outDir = dir / "out";
-        o.dumpFile = dir / "dump.json";
+        const app::RunOptions o = testsupport::OneFrameRun(scene, dir.Path());
         std::ostringstream runOut, runErr;
         EXPECT_EQ(app::RunScene(o, runOut, runErr), 2) << c.name;
         EXPECT_NE(runErr.str().find(c.expected), std::string::npos) << c.name;
@@ -163,11 +159,7 @@ TEST(RunnerBadInput, ASceneWhoseOnlyProblemsAreInsideASpriteSheetIsRefused) {
         EXPECT_EQ(err.str(), c.expected + "\n1 problem found\n") << c.name;
         EXPECT_EQ(out.str(), "") << c.name;
 
-        app::RunOptions o;
-        o.scene = scene;
-        o.frames = 1;
-        o.outDir = dir / "out";
-        o.dumpFile = dir / "dump.json";
+        const app::RunOptions o = testsupport::OneFrameRun(scene, dir.Path());
         std::ostringstream runOut, runErr;
         EXPECT_EQ(app::RunScene(o, runOut, runErr), 2) << c.name;
         EXPECT_EQ(runErr.str(), c.expected + "\n") << c.name;

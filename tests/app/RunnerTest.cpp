@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/RunnerFixtures.h"
 #include "../support/TempDir.h"
 #include "platform/render/PngFile.h"
 
@@ -169,11 +170,7 @@ TEST(Runner, RequiredParametersWithADefinedFallbackAreWarnings) {
     EXPECT_EQ(out.str(), scene + ": ok (13 warnings)\n");
 
     // The run takes the fallbacks: the main camera animated, the machine moved on.
-    app::RunOptions o;
-    o.scene = scene;
-    o.frames = 1;
-    o.outDir = dir / "out";
-    o.dumpFile = dir / "dump.json";
+    const app::RunOptions o = testsupport::OneFrameRun(scene, dir.Path());
     std::ostringstream runOut, runErr;
     ASSERT_EQ(app::RunScene(o, runOut, runErr), 0) << runErr.str();
     EXPECT_EQ(runErr.str().rfind("warning: " + a + "0/actions/0/camera: CameraAnimateToPerspective: required", 0),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Runner.h"
 
 namespace testsupport {
 
@@ -24,6 +25,16 @@ inline std::string RecorderScene(bool audioEvents) {
       {"name": "Recorder", "components": [{"type": "Fotaro")") +
            (audioEvents ? R"(, "recordAudioEvents": true)" : "") + R"(}]}
     ]})";
+}
+
+/// One frame of `scene`, its images into FOLDER/out and its dump into FOLDER/dump.json.
+inline app::RunOptions OneFrameRun(const std::string& scene, const std::filesystem::path& folder) {
+    app::RunOptions o;
+    o.scene = scene;
+    o.frames = 1;
+    o.outDir = folder / "out";
+    o.dumpFile = folder / "dump.json";
+    return o;
 }
 
 /// A file's bytes; empty when it cannot be read.
