@@ -332,8 +332,12 @@ void FieldTraits<PrefabSource>::Load(const json& j, PrefabSource& out, LoadConte
     out.registry = &ctx.GetRegistry();
     out.usedAt = UsedAt(ctx, p);
     out.usePointer = p;
-    // The assets the scene's instances loaded, so that run-time instances share them.
-    ctx.OnCommit([&ctx, assets = out.assets] { assets->AddFrom(ctx.GetAssets()); });
+    // The assets the scene's instances loaded, so that run-time instances share them (one copy per load:
+    // every use shares the library's cache).
+    if (!library.assetsOnCommit) {
+        library.assetsOnCommit = true;
+        ctx.OnCommit([&ctx, assets = library.assets] { assets->AddFrom(ctx.GetAssets()); });
+    }
 }
 
 } // namespace platform

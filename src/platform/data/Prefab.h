@@ -41,6 +41,8 @@ struct PrefabLibrary {
     bool rootActive = true;
     /// Reading an instance at run time: the prefabs it uses were checked with the load that read it.
     bool runTime = false;
+    /// The load's assets go into `assets` when it commits: asked for once, by the first prefab use.
+    bool assetsOnCommit = false;
 
     /// The prefab at `path`, read and parsed on first use; reports at `pointer` and returns nullptr when it
     /// cannot be read. A file that failed is reported once.
