@@ -38,6 +38,31 @@ TEST(BlockPool, HandsOutDistinctAlignedBlocksAcrossChunksAndReusesFreedOnes) {
     }
 }
 
+#ifndef SHMUP_BLOCK_POOL_BYPASS
+TEST(BlockPool, EachChunkHoldsTwiceTheBlocksOfTheOneBeforeUpTo2MiB) {
+    // Blocks of 1 KiB, 16 to the first chunk: 16, 32, 64, ... until a chunk holds 2 MiB (2048 blocks).
+    platform::BlockPool<1024, 16> pool;
+    std::vector<char*> blocks;
+    for (int i = 0; i < 16 + 32 + 64 + 128 + 256 + 512 + 1024 + 2048 + 2048; ++i) {
+        blocks.push_back(static_cast<char*>(pool.Allocate()));
+    }
+    std::vector<size_t> runs{1};  // lengths of the runs of blocks that lie side by side
+    for (size_t i = 1; i < blocks.size(); ++i) {
+        if (blocks[i] - blocks[i - 1] == 1024) {
+            ++runs.back();
+        } else {
+            runs.push_back(1);
+        }
+    }
+    EXPECT_EQ(runs, (std::vector<size_t>{16, 32, 64, 128, 256, 512, 1024, 2048, 2048}));
+    // The 2 MiB chunks start on a 2 MiB boundary, where a huge page can back them.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[blocks.size() - 2048]) % (2u << 20), 0u);
+    for (char* p : blocks) {
+        pool.Free(p);
+    }
+}
+#endif
+
 TEST(BlockPool, ThreadsMayAllocateAndFreeAtOnce) {
     Pool pool;
     std::vector<std::thread> threads;
