@@ -170,6 +170,22 @@ TEST_F(Waves, CheckReadsASpawnActionsPrefabAsAWavesPrefab) {
     }
 }
 
+// Every warm-up instance of a pool reads the same Spawn action: the prefab it names is checked, and its
+// problem reported, once.
+TEST_F(Waves, AWarmedPoolsInstancesCheckThePrefabTheyNameOnce) {
+    dir.Write("prefabs/bad.json", R"({"name": "Bad", "components": [{"type": "Rotate", "speed": 1}]})");
+    dir.Write("prefabs/shooter.json", R"({"name": "Shooter", "components": [{"type": "StateMachine", "states": [
+        {"name": "Fire", "actions": [{"type": "Spawn", "prefab": "prefabs/bad.json"}]}]}]})");
+    const std::string scene = WriteScene("scene.json", R"({"objects": [{"name": "Shooters", "components": [
+        {"type": "ObjectPool", "prefab": "prefabs/shooter.json", "initialCount": 4, "maxCount": 4}]}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    EXPECT_EQ(err.str(), (dir.Path() / "prefabs").string() + "/bad.json: /components/0/speed: unknown field "
+                         "\"speed\" of Rotate (used at " + (dir.Path() / "prefabs").string() + "/shooter.json: "
+                         "/components/0/states/0/actions/0/prefab, from " + scene +
+                         ": /objects/0/components/0/prefab)\n1 problem found\n");
+}
+
 // A prefab checked apart from the scene (a wave's, a pool's without warm-up, a Spawn action's) is checked once
 // the whole scene is built, so it may name objects declared after the component that uses it, as a warmed-up
 // pool's may.

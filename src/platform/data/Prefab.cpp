@@ -241,7 +241,8 @@ SceneObject* PrefabSource::InstantiateNow(SceneObject* parent, LoadContext& ctx)
 }
 
 void PrefabSource::Validate(LoadContext& ctx) const {
-    if (!prefab || ctx.Scratch<PrefabLibrary>().runTime) {
+    if (!prefab || ctx.Scratch<PrefabLibrary>().runTime ||
+        !ctx.Scratch<PrefabLibrary>().checked.insert(prefab->resolved + '\n' + usedAt).second) {
         return;
     }
     // Once the whole file is built, so that the prefab may name objects declared after its use. The prefabs

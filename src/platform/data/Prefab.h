@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct PrefabLibrary {
     bool runTime = false;
     /// The load's assets go into `assets` when it commits: asked for once, by the first prefab use.
     bool assetsOnCommit = false;
+    /// The prefab checks asked for so far, by prefab and use: every warm-up instance of a pool reads the same
+    /// fields, and a prefab one of them names is checked (and its problems reported) once.
+    std::set<std::string> checked;
 
     /// The prefab at `path`, read and parsed on first use; reports at `pointer` and returns nullptr when it
     /// cannot be read. A file that failed is reported once.
