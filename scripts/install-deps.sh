@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing. Usage: scripts/install-deps.sh [run|test]
 #   run   what building and running the game needs (scripts/demo.sh)
-#   test  that and what the tests and benchmarks need (scripts/test.sh): the test frameworks, the
-#         reference bullet library, Node with npm (the scene-schema check), Xvfb and xdotool (the window test)
+#   test  that and what the tests and benchmarks need (scripts/test.sh): the test frameworks, Node with
+#         npm (the scene-schema check), Xvfb and xdotool (the window test)
 #   With --fuzz after the set, also clang, libFuzzer and Python for the fuzz preset (scripts/fuzz.sh).
 set -euo pipefail
 
@@ -14,7 +14,6 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbulletml-dev
   nodejs xvfb xauth xdotool python3 git
 )
 case "$set_name" in

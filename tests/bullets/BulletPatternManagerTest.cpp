@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../support/BulletCorpus.h"
+#include "../support/BulletPatternCorpus.h"
 #include "../support/TempDir.h"
 #include "app/Runner.h"
 #include "platform/render/SpriteRenderer.h"
@@ -208,13 +208,11 @@ TEST(BulletPatternManager, SceneFilesReportPatternProblemsWithTheirLine) {
         << e;
 }
 
-TEST(BulletPatternManager, ShippedPatternsRunSixHundredFramesWithoutAnError) {
-    const testsupport::BulletCorpus corpus;
-    if (corpus.Files().empty()) {
-        GTEST_SKIP() << "pattern corpus unavailable: " << corpus.Error();
-    }
-    for (const auto& file : corpus.Files()) {
-        auto loaded = platform::BulletPattern::Load(file, file.filename().string());
+TEST(BulletPatternManager, CorpusPatternsRunSixHundredFramesWithoutAnError) {
+    const std::vector<testsupport::CorpusPattern> corpus = testsupport::BulletPatternCorpus();
+    ASSERT_FALSE(corpus.empty());
+    for (const testsupport::CorpusPattern& p : corpus) {
+        auto loaded = platform::BulletPattern::Load(p.file, p.name);
         ASSERT_TRUE(loaded.pattern) << loaded.Text(loaded.errors.front());
         platform::Engine engine;
         engine.GetTime().SetFrameDelta(1.0f / 60.0f);
@@ -227,8 +225,8 @@ TEST(BulletPatternManager, ShippedPatternsRunSixHundredFramesWithoutAnError) {
         for (int frame = 0; frame < 600; ++frame) {
             engine.RunFrame();
         }
-        EXPECT_EQ(m->GetTurn(), 600) << file;
-        EXPECT_TRUE(engine.GetLog().GetTexts(platform::LogLevel::Error).empty()) << file;
+        EXPECT_EQ(m->GetTurn(), 600) << p.name;
+        EXPECT_TRUE(engine.GetLog().GetTexts(platform::LogLevel::Error).empty()) << p.name;
     }
 }
 
