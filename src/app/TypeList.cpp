@@ -50,6 +50,7 @@ json TypeJson(const platform::TypeInfo& t, const json& defaults) {
                           {"default", defaults.at(f.name)},
                           {"unit", f.unit},
                           {"required", f.required},
+                          {"fallback", f.fallback},
                           {"state", f.state},
                           {"enumValues", f.enumValues}});
     }
@@ -79,6 +80,7 @@ void PrintType(const platform::TypeInfo& t, const json& defaults, std::ostream& 
         if (!f.unit.empty()) out << " (" << f.unit << ")";
         if (!f.title.empty()) out << ", shown as \"" << f.title << "\"";
         if (f.required) out << ", required";
+        if (f.required && !f.fallback.empty()) out << " (unset: " << f.fallback << ")";
         if (f.state) out << ", internal state";
         if (!f.help.empty()) out << " - " << f.help;
         out << "\n";

@@ -63,6 +63,10 @@ TEST(CommandLine, ListTypesShowsOneTypeOrSaysWhichWasMeant) {
     EXPECT_EQ(one.out.find("TweenRotateUpdate2"), std::string::npos);
     EXPECT_NE(one.out.find("\n  [LookAt]\n  orientToPath: bool parameter = true - "), std::string::npos) << one.out;
     EXPECT_NE(one.out.find("\n  time: float parameter = 1 (seconds) - "), std::string::npos) << one.out;
+    // A required parameter with a fallback says what happens when it is left unset.
+    EXPECT_NE(one.out.find(", required (unset: the action finishes at entry and moves nothing) - "),
+              std::string::npos)
+        << one.out;
 
     const Result typo = Shmup({"list-types", "SpriteRender"});
     EXPECT_EQ(typo.status, 2);
@@ -110,6 +114,8 @@ TEST(CommandLine, ListTypesJsonCarriesTheWholeRegistry) {
               nlohmann::json({"RegularPhase", "LatePhase", "FixedPhase"}));
     EXPECT_EQ(field("AnalyticsSendTransaction", "amount")["default"], 0.99);
     EXPECT_EQ(field("AnalyticsSendTransaction", "amount")["required"], true);
+    EXPECT_EQ(field("AnalyticsSendTransaction", "amount")["fallback"], "");
+    EXPECT_EQ(field("AddFsmFloat", "addValue")["fallback"], "nothing is added");
     EXPECT_EQ(field("AnalyticsSendTransaction", "currency")["default"], "USD");
     EXPECT_EQ(field("AnalyticsSendTransaction", "productId")["default"], nullptr);  // none
     EXPECT_EQ(field("PixelPerfectCamera", "targetPixelHeight")["default"], 1080);

@@ -130,8 +130,10 @@ TEST(VariableActions, StringFormatFillsPlaceholdersAndReportsBadOnes) {
         {"x{4}", "x", "placeholder {4} has no variable (4 given)"},
         {"{0:D2}", "", "{0:D2}: D is for int variables, \"f\" is float"},
         {"{a}", "", "bad placeholder \"{a}\": expected {N}, {N:F<decimals>} or {N:D<digits>}"},
-        {"{0", "", "the placeholder at character 0 has no closing \"}\""},
-        {"a}b", "a", "a lone \"}\" at character 1 (write \"}}\" for one)"},
+        // Places are counted in characters from 1, as a reader counts them.
+        {"{0", "", "the placeholder at character 1 has no closing \"}\""},
+        {"a}b", "a", "a lone \"}\" at character 2 (write \"}}\" for one)"},
+        {"\xc3\xa9 {1} {", "\xc3\xa9 42 ", "the placeholder at character 7 has no closing \"}\""},
     };
     for (const Case& k : cases) {
         std::string out;

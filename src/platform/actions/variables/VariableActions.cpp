@@ -1,5 +1,6 @@
 #include "platform/actions/variables/VariableActions.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/data/Registry.h"
@@ -90,6 +91,14 @@ std::string VariableText(const Variable& v, NumberForm f) {
     });
 }
 
+// The place of the byte at `at` as people count it: characters (not bytes) from 1.
+std::string CharacterAt(const std::string& text, size_t at) {
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    const auto n = std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                                 [&](char c) { return !continuation(c); });
+    return "character " + std::to_string(n + 1);
+}
+
 // Fills `format` (values == nullptr: only checks its form). Returns "" or what is wrong.
 std::string Fill(const std::string& format, const std::vector<const Variable*>* values, std::string& out) {
     out.clear();
@@ -101,7 +110,7 @@ std::string Fill(const std::string& format, const std::vector<const Variable*>* 
                 ++i;
                 continue;
             }
-            return "a lone \"}\" at character " + std::to_string(i) + " (write \"}}\" for one)";
+            return "a lone \"}\" at " + CharacterAt(format, i) + " (write \"}}\" for one)";
         }
         if (c != '{') {
             out += c;
@@ -114,7 +123,7 @@ std::string Fill(const std::string& format, const std::vector<const Variable*>* 
         }
         const size_t close = format.find('}', i);
         if (close == std::string::npos) {
-            return "the placeholder at character " + std::to_string(i) + " has no closing \"}\"";
+            return "the placeholder at " + CharacterAt(format, i) + " has no closing \"}\"";
         }
         const std::string inside = format.substr(i + 1, close - i - 1);
         const std::string bad = "bad placeholder \"{" + inside + "}\": expected {N}, {N:F<decimals>} or {N:D<digits>}";
