@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kExpected = "0ab053b374b3fadf";
+constexpr const char* kExpected = "2ce583d42514c3a4";
 
 // FNV-1a, 64 bits: enough to tell outputs apart, and the same on every machine.
 struct Fnv1a {

@@ -234,5 +234,5 @@ TEST(LevelOne, ARecordedRunLogsEverySoundInItsFrame) {
     EXPECT_EQ(hits.front(), "66,AUDIO,sounds/hit.wav,2.496665,0.5,0,2.199999");
     EXPECT_EQ(explosions.front(), "70,AUDIO,sounds/explosion.wav,2.349997,0.5,0,2.333333");
     EXPECT_EQ(hits.size(), 10u);
-    EXPECT_EQ(explosions.size(), 8u);
+    EXPECT_EQ(explosions.size(), 10u);
 }

@@ -11,6 +11,15 @@
 
 namespace platform {
 
+/// Whether a count of frame times has reached `length`, `frameTime` having been added last. Float sums of
+/// a frame time fall just short of whole lengths (60 additions of 1/60 give 0.99999994), so a count within a
+/// thousandth of that frame time of the end has reached it: a one-second wait at 60 frames a second ends on
+/// its 60th frame, not its 61st. Every action that counts time, and a machine counting for it while asleep,
+/// decide by this.
+inline bool TimeIsUp(float count, float length, float frameTime) {
+    return count >= length - frameTime * 0.001f;
+}
+
 class SleepPlan {
 public:
     /// Most variables one sleeping state watches; a state reading more stays awake.

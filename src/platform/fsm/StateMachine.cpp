@@ -457,9 +457,9 @@ void StateMachine::Update() {
             return;
         }
         // The same addition the counting action makes; the pass that reaches the end runs in full.
-        const float next =
-            sleepElapsed_ + (sleepRealTime_ ? time_->GetUnscaledDeltaTime() : time_->GetDeltaTime());
-        if (!(next >= sleepDuration_)) {
+        const float frameTime = sleepRealTime_ ? time_->GetUnscaledDeltaTime() : time_->GetDeltaTime();
+        const float next = sleepElapsed_ + frameTime;
+        if (!TimeIsUp(next, sleepDuration_, frameTime)) {
             sleepElapsed_ = next;
             return;
         }

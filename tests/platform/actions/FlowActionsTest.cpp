@@ -1,6 +1,8 @@
 // Flow and time actions: waits, events to this and other machines, log lines.
 #include "ActionRig.h"
 
+#include <algorithm>
+
 #include "platform/actions/flow/FlowActions.h"
 
 using namespace actiontest;
@@ -15,6 +17,55 @@ TEST(FlowActions, WaitFinishesAfterItsSecondsOfGameTimeAndFiresFinishEvent) {
       {"name": "End", "actions": [{"type": "Log", "text": "end"}]}])") + "]");
     // Entered in frame 1; frames 2 and 3 each add 0.25 s. A zero wait finishes at entry, so FINISHED follows.
     EXPECT_EQ(r.Run(4), (Trace{"1 waiting", "3 done", "3 end"}));
+}
+
+// Sums of a frame time fall just short of whole lengths (60 additions of 1/60 make 0.99999994): a count that
+// close to the end has reached it, for every action that counts time, asleep or awake.
+TEST(FlowActions, TimedActionsEndOnTheFrameTheirTimeIsUpThoughFloatSumsFallShort) {
+    struct Case {
+        const char* action;  ///< counts 'seconds' and then fires UP (or destroys its object)
+        float seconds;
+        float frameTime;
+        bool awake;  ///< beside an every-frame action, so the machine never sleeps
+        int frames;  ///< regular phases after the entry frame until the action acts
+    } cases[] = {
+        {"Wait", 1.0f, 1.0f / 60.0f, false, 60},
+        {"Wait", 1.0f, 1.0f / 60.0f, true, 60},
+        {"Wait", 3.0f, 1.0f / 60.0f, false, 180},
+        {"Wait", 1.0f, 0.02f, true, 50},
+        {"Wait", 0.5f, 1.0f / 60.0f, false, 30},
+        {"Wait", 1.05f, 0.1f, true, 11},  // a length between frames still waits for the frame past it
+        {"SendEvent", 2.0f, 1.0f / 60.0f, false, 120},
+        {"SendEvent", 2.0f, 1.0f / 60.0f, true, 120},
+        {"Destroy", 1.0f, 1.0f / 60.0f, true, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.seconds) + " s at " +
+                     std::to_string(c.frameTime) + (c.awake ? ", awake" : ", asleep"));
+        const std::string action = std::string(c.action) == "Wait"
+                                       ? R"({"type": "Wait", "seconds": )" + std::to_string(c.seconds) + R"(, "finishEvent": "UP"})"
+                                   : std::string(c.action) == "SendEvent"
+                                       ? R"({"type": "SendEvent", "sendEvent": "UP", "delay": )" + std::to_string(c.seconds) + "}"
+                                       : R"({"type": "Destroy", "delay": )" + std::to_string(c.seconds) + "}";
+        const std::string beside = c.awake ? R"(, {"type": "Log", "text": "tick", "everyFrame": true})" : "";
+        const std::string transitions = std::string(c.action) == "Destroy" ? "{}" : R"({"UP": "Up"})";
+        Rig r("[" + Machine("A", R"([{"name": "S", "actions": [)" + action + beside + R"(], "transitions": )" +
+                                     transitions + R"(}, {"name": "Up", "actions": [{"type": "Log", "text": "up"}]}])") +
+              "]");
+        r.engine.GetTime().SetFrameDelta(c.frameTime);
+        const auto ups = [](const Trace& t) {
+            return std::count_if(t.begin(), t.end(), [](const std::string& l) { return l.ends_with(" up"); });
+        };
+        // Entered in frame 1, which does not count: frames 2 to frames + 1 add the time.
+        EXPECT_EQ(ups(r.Run(c.frames)), 0);
+        EXPECT_NE(r.engine.GetScene().FindObject("A"), nullptr);
+        const Trace last = r.Run(1);
+        if (std::string(c.action) == "Destroy") {
+            EXPECT_EQ(r.engine.GetScene().FindObject("A"), nullptr);
+        } else {
+            EXPECT_EQ(ups(last), 1) << "frame " << r.frame;
+        }
+    }
 }
 
 TEST(FlowActions, RealTimeWaitsGoOnWhileTheTimeScaleIsZero) {

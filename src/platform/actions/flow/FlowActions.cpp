@@ -37,8 +37,9 @@ void Wait::OnEnter() {
 }
 
 void Wait::OnUpdate() {
-    _elapsed += FrameSeconds(*this, realTime);
-    if (_elapsed >= _duration) {
+    const float frameTime = FrameSeconds(*this, realTime);
+    _elapsed += frameTime;
+    if (TimeIsUp(_elapsed, _duration, frameTime)) {
         Done();
     }
 }
@@ -78,8 +79,9 @@ bool SendEvent::CanSleep(SleepPlan& plan) {
 }
 
 void SendEvent::OnUpdate() {
-    _elapsed += FrameSeconds(*this, realTime);
-    if (_elapsed >= delay.GetValue()) {
+    const float frameTime = FrameSeconds(*this, realTime);
+    _elapsed += frameTime;
+    if (TimeIsUp(_elapsed, delay.GetValue(), frameTime)) {
         Send();
     }
 }

@@ -81,8 +81,9 @@ bool DestroyObject::CanSleep(SleepPlan& plan) {
 }
 
 void DestroyObject::OnUpdate() {
-    _elapsed += GetDeltaTime();
-    if (_elapsed >= delay.GetValue()) {
+    const float frameTime = GetDeltaTime();
+    _elapsed += frameTime;
+    if (TimeIsUp(_elapsed, delay.GetValue(), frameTime)) {
         DestroyNow();
     }
 }
