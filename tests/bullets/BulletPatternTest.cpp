@@ -51,6 +51,7 @@ TEST(BulletPattern, ReportsTheFileTheLineAndTheProblem) {
         {"<bulletml><action label=\"top\">", "p.xml:1: XML error"},
         {"<bullets/>", "p.xml:1: the root element must be <bulletml>"},
         {Wrap("<action label=\"top\">\n<spin/>\n</action>"), "p.xml:4: unknown element <spin>"},
+        {Wrap("<action label=\"top\">\n<wiat>1</wiat>\n</action>"), "p.xml:4: unknown element <wiat>; did you mean wait?"},
         {Wrap("<action label=\"top\">\n<wait>1 +</wait></action>"),
          "p.xml:4: bad expression \"1 +\" in <wait>: expected a number"},
         {Wrap("<action label=\"top\"><actionRef label=\"loop\"/></action>\n<action label=\"loop\"><wait>1</wait>\n"

@@ -8,11 +8,26 @@
 #include "platform/data/ApplyFields.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/fsm/RegisterAction.h"
+#include "platform/fsm/StateMachine.h"
 #include "platform/fsm/StateMachineTypes.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Behaviour.h"
 
 using namespace platform;
+
+namespace {
+
+enum class Shade { Light, Dark };
+
+} // namespace
+
+template <>
+struct platform::EnumInfo<Shade> {
+    static const std::vector<std::pair<Shade, const char*>>& Values() {
+        static const std::vector<std::pair<Shade, const char*>> values{{Shade::Light, "Light"}, {Shade::Dark, "Dark"}};
+        return values;
+    }
+};
 
 namespace {
 
@@ -26,6 +41,11 @@ class HolderAction : public Action {
 public:
     std::vector<int32_t> items;
     int32_t count = 0;
+};
+
+class Shaded : public Behaviour {
+public:
+    Shade shade = Shade::Light;
 };
 
 template <class T>
@@ -99,5 +119,100 @@ TEST_P(ApplyFieldsRules, ComponentsAndActionsAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyFieldsRules, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+constexpr const char* kOutOfRange = "number out of the range of a 32-bit integer (-2147483648 to 2147483647)";
+
+struct WholeCase {
+    const char* text;     ///< the number as written in the file
+    int32_t value;        ///< what it reads as, when `problem` is empty
+    const char* problem;  ///< or what is wrong with it
+};
+
+// JSON does not tell 2 from 2.0, and a schema's "integer" accepts both: so does every int the loader reads.
+const WholeCase kWholeCases[] = {
+    {"7", 7, ""},
+    {"2.0", 2, ""},
+    {"1e3", 1000, ""},
+    {"-0.0", 0, ""},
+    {"-2.5e1", -25, ""},
+    {"2147483647.0", 2147483647, ""},
+    {"-2147483648.0", -2147483647 - 1, ""},
+    {"2.5", 0, "expected a whole number, got a fractional number"},
+    {"1e-3", 0, "expected a whole number, got a fractional number"},
+    {"\"2\"", 0, "expected a whole number, got a string"},
+    {"1e12", 0, kOutOfRange},
+    {"2147483648", 0, kOutOfRange},
+    {"-2147483649.0", 0, kOutOfRange},
+    {"18446744073709551615", 0, kOutOfRange},
+};
+
+TEST(ApplyFieldsWholeNumbers, FieldsParametersAndIntVariablesReadAWholeNumberHoweverItIsWritten) {
+    Registry registry;
+    RegisterStateMachineTypes(registry);
+    ListFields(RegisterComponent<Holder>(registry, "Holder"));
+    ListFields(RegisterAction<HolderAction>(registry, "HolderAction"));
+    for (const WholeCase& c : kWholeCases) {
+        SCOPED_TRACE(c.text);
+        const std::string n = c.text;
+        Engine engine;
+        SceneLoadResult r = SceneLoader::LoadText(engine, registry, R"({"objects": [{"name": "A", "components": [
+            {"type": "Holder", "items": [1], "count": )" + n + R"(},
+            {"type": "StateMachine", "variables": {"n": {"type": "int", "value": )" + n + R"(}},
+             "states": [{"name": "S", "actions": [{"type": "HolderAction", "items": [1], "count": )" + n + "}]}]}]}]}",
+                                                  "s.json", ".");
+        std::vector<std::string> problems;
+        for (const auto& d : r.diagnostics) {
+            problems.push_back(d.ToString());
+        }
+        if (*c.problem) {
+            const std::string at = "s.json: /objects/0/components/";
+            EXPECT_EQ(problems, (std::vector<std::string>{at + "0/count: " + c.problem,
+                                                          at + "1/variables/n/value: " + c.problem,
+                                                          at + "1/states/0/actions/0/count: " + c.problem}));
+            continue;
+        }
+        ASSERT_TRUE(r.scene) << problems.front();
+        SceneObject* a = r.scene->FindObject("A");
+        EXPECT_EQ(a->GetComponent<Holder>()->count, c.value);
+        const StateMachine* machine = a->GetComponent<StateMachine>();
+        EXPECT_EQ(machine->GetVariables().Find("n")->GetInt(), c.value);
+        EXPECT_EQ(static_cast<const HolderAction&>(*machine->FindState("S")->GetActions().front()).count, c.value);
+    }
+}
+
+TEST(ApplyFieldsWholeNumbers, AnEnumerationReadsAWholeNumberAsItsValue) {
+    const struct {
+        const char* text;
+        const char* problem;  ///< empty when it reads as Dark
+    } cases[] = {
+        {R"("Dark")", ""},
+        {"1", ""},
+        {"1.0", ""},
+        {"1e0", ""},
+        {"1.5", "expected a name or an integer, got a fractional number"},
+        {"1e12", kOutOfRange},
+    };
+    Registry registry;
+    RegisterComponent<Shaded>(registry, "Shaded").Field("shade", &Shaded::shade, "A shade.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Engine engine;
+        SceneLoadResult r = SceneLoader::LoadText(
+            engine, registry,
+            R"({"objects": [{"name": "A", "components": [{"type": "Shaded", "shade": )" + std::string(c.text) + "}]}]}",
+            "s.json", ".");
+        std::vector<std::string> problems;
+        for (const auto& d : r.diagnostics) {
+            problems.push_back(d.ToString());
+        }
+        if (*c.problem) {
+            EXPECT_EQ(problems,
+                      (std::vector<std::string>{std::string("s.json: /objects/0/components/0/shade: ") + c.problem}));
+            continue;
+        }
+        ASSERT_TRUE(r.scene) << problems.front();
+        EXPECT_EQ(r.scene->FindObject("A")->GetComponent<Shaded>()->shade, Shade::Dark);
+    }
+}
 
 } // namespace

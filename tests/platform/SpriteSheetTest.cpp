@@ -207,7 +207,8 @@ TEST_F(SpriteSheets, MistakesAreReportedWithTheirFileAndPointer) {
     dir.Write("art/bad.json", R"({"frames": {
         "a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 4}, "duration": 0},
         "b/c": {"frame": {"x": 12, "y": 0, "w": 8, "h": 4}},
-        "d": {"frame": {"x": 0, "y": 0, "w": 8}}},
+        "d": {"frame": {"x": 0, "y": 0, "w": 8}},
+        "e": {"frame": {"x": 0.0, "y": 1e0, "w": 8.5, "h": 4e12}}},
       "meta": {"image": "sheet.png", "size": {"w": 32, "h": 8}}})");
     dir.Write("art/tags.json", R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 8, "h": 4}}],
       "meta": {"image": "sheet.png", "frameTags": [{"name": "t", "from": 0, "to": 1},
@@ -234,6 +235,9 @@ TEST_F(SpriteSheets, MistakesAreReportedWithTheirFileAndPointer) {
                          art + "/bad.json: /frames/a/duration: a frame lasts at least 1 millisecond",
                          art + "/bad.json: /frames/b~1c/frame: rectangle 8x4 at 12,0 lies outside the 16x8 image",
                          art + "/bad.json: /frames/d/frame: needs \"h\"",
+                         art + "/bad.json: /frames/e/frame/w: expected an integer",
+                         art + "/bad.json: /frames/e/frame/h: number out of the range of a 32-bit integer "
+                               "(-2147483648 to 2147483647)",
                          art + "/tags.json: /meta/frameTags/0: frames 0 to 1 do not lie within the sheet's frames 0 to 0",
                          art + "/tags.json: /meta/frameTags/1/direction: expected \"forward\", \"reverse\", "
                                "\"pingpong\" or \"pingpong_reverse\"",

@@ -7,7 +7,8 @@ namespace platform {
 namespace {
 
 bool ReadFrameIndex(const json& j, int32_t& out, LoadContext& ctx, const std::string& p) {
-    if (!j.is_number_integer()) {
+    int64_t whole = 0;
+    if (ReadWholeNumber(j, INT64_MIN, INT64_MAX, whole) == WholeNumber::NotWhole) {
         ctx.Error(p, "expected a whole number of sample frames, got " + DescribeJsonType(j));
         return false;
     }
@@ -53,7 +54,8 @@ void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shar
         for (const auto& [key, value] : j.items()) {
             if (key != "file" && key != "loopStart" && key != "loopEnd") {
                 ctx.Error(LoadContext::Child(p, key),
-                          "unknown key of a music asset (expected file, loopStart, loopEnd)");
+                          "unknown key of a music asset (expected file, loopStart, loopEnd)" +
+                              DidYouMean(key, {"file", "loopStart", "loopEnd"}));
                 ok = false;
             }
         }

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/math/NearestName.h"
 #include "platform/math/TextFormat.h"
 
 namespace platform {
@@ -52,6 +53,14 @@ const char* NameOf(BulletNodeKind kind) {
         }
     }
     return "?";
+}
+
+std::vector<std::string> ElementNames() {
+    std::vector<std::string> names;
+    for (const auto& e : kElements) {
+        names.emplace_back(e.name);
+    }
+    return names;
 }
 
 bool FindKind(const char* name, BulletNodeKind& out) {
@@ -212,7 +221,8 @@ private:
         BulletNodeKind kind;
         const size_t offset = Offset(element);
         if (!FindKind(element.name(), kind)) {
-            Error(offset, "unknown element <" + std::string(element.name()) + ">");
+            Error(offset, "unknown element <" + std::string(element.name()) + ">" +
+                              DidYouMean(element.name(), ElementNames()));
             return nullptr;
         }
         if (parent && !Allows(parent->kind, kind)) {

@@ -52,17 +52,23 @@ json TextureSchema() {
                                     {"additionalProperties", false}}})}};
 }
 
+std::string RangeText(int64_t min, int64_t max) {
+    return " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+}
+
 void FieldTraits<int32_t>::Load(const json& j, int32_t& out, LoadContext& ctx, const std::string& p) {
-    if (!j.is_number_integer()) {
+    int64_t v = 0;
+    switch (ReadWholeNumber(j, INT32_MIN, INT32_MAX, v)) {
+    case WholeNumber::NotWhole:
         ctx.Error(p, "expected a whole number, got " + DescribeJsonType(j));
         return;
-    }
-    if (j.is_number_unsigned() ? j.get<uint64_t>() > 2147483647u
-                               : (j.get<int64_t>() < -2147483648LL || j.get<int64_t>() > 2147483647LL)) {
-        ctx.Error(p, "number out of the range of a 32-bit integer");
+    case WholeNumber::OutOfRange:
+        ctx.Error(p, "number out of the range of a 32-bit integer" + RangeText(INT32_MIN, INT32_MAX));
+        return;
+    case WholeNumber::Read:
+        out = static_cast<int32_t>(v);
         return;
     }
-    out = static_cast<int32_t>(j.get<int64_t>());
 }
 
 void FieldTraits<Color>::Load(const json& j, Color& out, LoadContext& ctx, const std::string& p) {

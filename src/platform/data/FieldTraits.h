@@ -35,6 +35,52 @@ json JsonFloat(float v);
 bool ReadFloat(const json& j, float& out, LoadContext& ctx, const std::string& pointer);
 /// Reads an array of `n` numbers.
 bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std::string& pointer);
+/// How a JSON value reads as a whole number (ReadWholeNumber).
+enum class WholeNumber { Read, NotWhole, OutOfRange };
+
+/// Reads a whole number from `min` to `max` into `out`: an integer, or a number with no fractional part (2.0,
+/// 1e3, -0.0), since JSON does not tell them apart and a schema's "integer" accepts both. Anything else, a
+/// fraction included, is NotWhole; a whole number (or an infinity) outside the range is OutOfRange.
+template <class Json>
+WholeNumber ReadWholeNumber(const Json& j, int64_t min, int64_t max, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.template get<uint64_t>();
+        if (max < 0 || u > static_cast<uint64_t>(max) || static_cast<int64_t>(u) < min) {
+            return WholeNumber::OutOfRange;
+        }
+        out = static_cast<int64_t>(u);
+        return WholeNumber::Read;
+    }
+    if (j.is_number_integer()) {
+        const int64_t v = j.template get<int64_t>();
+        if (v < min || v > max) {
+            return WholeNumber::OutOfRange;
+        }
+        out = v;
+        return WholeNumber::Read;
+    }
+    if (!j.is_number_float()) {
+        return WholeNumber::NotWhole;
+    }
+    const double d = j.template get<double>();
+    if (std::isnan(d)) {
+        return WholeNumber::NotWhole;
+    }
+    const double whole = std::trunc(d);
+    // max + 1.0, not max: the double nearest INT64_MAX is 2^63, which does not fit.
+    if (whole < static_cast<double>(min) || whole >= static_cast<double>(max) + 1.0) {
+        return WholeNumber::OutOfRange;
+    }
+    if (whole != d) {
+        return WholeNumber::NotWhole;
+    }
+    out = static_cast<int64_t>(whole);
+    return WholeNumber::Read;
+}
+
+/// " (MIN to MAX)": the range an out-of-range message names.
+std::string RangeText(int64_t min, int64_t max);
+
 /// Schema of an array of `min` to `max` numbers.
 json NumbersSchema(size_t min, size_t max);
 /// Schema of what `schema` accepts or null (for fields that can hold none).
@@ -156,7 +202,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             return;
         }
         int32_t raw = 0;
-        if (j.is_number_integer()) {
+        int64_t whole = 0;
+        // Any whole number goes on, so that one out of range says so; a fraction is neither form.
+        if (ReadWholeNumber(j, INT64_MIN, INT64_MAX, whole) != WholeNumber::NotWhole) {
             FieldTraits<int32_t>::Load(j, raw, ctx, p);
             out = static_cast<E>(raw);
             return;

@@ -63,7 +63,8 @@ void LoadVariables(const json& j, VariableStore& store, const VariableScopes* gl
         }
         for (const auto& [key, value] : decl.items()) {
             if (!IsKey(key, {"type", "value"})) {
-                ctx.Error(LoadContext::Child(vp, key), "unknown key of a variable (expected type, value)");
+                ctx.Error(LoadContext::Child(vp, key),
+                          "unknown key of a variable (expected type, value)" + DidYouMean(key, {"type", "value"}));
             }
         }
         Variable* existing = globals ? globals->FindGlobal(varName) : store.Find(varName);
@@ -169,7 +170,8 @@ void LoadState(const json& j, StateMachine& machine, LoadContext& ctx, const std
             LoadTransitions(value, kp, ctx, check,
                             [&state](const std::string& e, const std::string& t) { state.AddTransition(e, t); });
         } else {
-            ctx.Error(kp, "unknown key of a state (expected name, actions, transitions)");
+            ctx.Error(kp, "unknown key of a state (expected name, actions, transitions)" +
+                              DidYouMean(key, {"name", "actions", "transitions"}));
         }
     }
 }

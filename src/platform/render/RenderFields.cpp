@@ -16,7 +16,8 @@ std::shared_ptr<Texture> LoadTexture(const json& form, LoadContext& ctx, const s
     } else if (form.is_object()) {
         for (const auto& [key, value] : form.items()) {
             if (key != "path" && key != "wrap") {
-                ctx.Error(LoadContext::Child(pointer, key), "unknown key of a texture (expected path, wrap)");
+                ctx.Error(LoadContext::Child(pointer, key),
+                          "unknown key of a texture (expected path, wrap)" + DidYouMean(key, {"path", "wrap"}));
             }
         }
         if (!form.contains("path") || !form["path"].is_string()) {
@@ -77,7 +78,8 @@ void FieldTraits<std::shared_ptr<Sprite>>::Load(const json& j, std::shared_ptr<S
     } else if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             if (key != "texture" && key != "rect" && key != "pivot" && key != "pixelsPerUnit") {
-                ctx.Error(LoadContext::Child(p, key), "unknown key of a sprite (expected texture, rect, pivot, pixelsPerUnit)");
+                ctx.Error(LoadContext::Child(p, key), "unknown key of a sprite (expected texture, rect, pivot, pixelsPerUnit)" +
+                                                          DidYouMean(key, {"texture", "rect", "pivot", "pixelsPerUnit"}));
             }
         }
         if (!j.contains("texture")) {
@@ -171,7 +173,8 @@ void LoadMaterialBody(const json& j, Material& m, LoadContext& ctx, const std::s
                 m.SetTextureOffset(name, v);
             }
         } else {
-            ctx.Error(kp, "unknown key of a material (expected shader, texture, color, floats, offsets)");
+            ctx.Error(kp, "unknown key of a material (expected shader, texture, color, floats, offsets)" +
+                              DidYouMean(key, {"shader", "texture", "color", "floats", "offsets"}));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/data/DataFile.h"
+#include "platform/data/FieldTraits.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/Texture.h"
 
@@ -33,12 +34,18 @@ public:
             Error(p, "needs \"" + key + "\"");
             return false;
         }
-        const ojson& v = j[key];
-        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+        int64_t v = 0;
+        switch (ReadWholeNumber(j[key], INT32_MIN, INT32_MAX, v)) {
+        case WholeNumber::NotWhole:
             Error(kp, "expected an integer");
             return false;
+        case WholeNumber::OutOfRange:
+            Error(kp, "number out of the range of a 32-bit integer" + RangeText(INT32_MIN, INT32_MAX));
+            return false;
+        case WholeNumber::Read:
+            break;
         }
-        out = static_cast<int32_t>(v.get<int64_t>());
+        out = static_cast<int32_t>(v);
         return true;
     }
     bool Object(const ojson& j, const std::string& p) {
@@ -412,7 +419,8 @@ void FieldTraits<std::shared_ptr<SpriteAnimation>>::Load(const json& j, std::sha
     } else if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             if (key != "sheet" && key != "tag" && key != "pixelsPerUnit") {
-                ctx.Error(LoadContext::Child(p, key), "unknown key of an animation (expected sheet, tag, pixelsPerUnit)");
+                ctx.Error(LoadContext::Child(p, key), "unknown key of an animation (expected sheet, tag, pixelsPerUnit)" +
+                                                          DidYouMean(key, {"sheet", "tag", "pixelsPerUnit"}));
             }
         }
         if (!j.contains("sheet") || !j["sheet"].is_string()) {

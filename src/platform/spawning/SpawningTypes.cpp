@@ -54,7 +54,9 @@ struct FieldTraits<SpawnWave> {
                 FieldTraits<std::vector<Vector3>>::Load(value, out.path, ctx, kp);
             } else {
                 ctx.Error(kp, "unknown key of a wave (expected pool, prefab, count, interval, startDelay, "
-                              "spawnPoints, path)");
+                              "spawnPoints, path)" +
+                                  DidYouMean(key, {"pool", "prefab", "count", "interval", "startDelay", "spawnPoints",
+                                                   "path"}));
             }
         }
         const bool pool = j.contains("pool") && !j["pool"].is_null();

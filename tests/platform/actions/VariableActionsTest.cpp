@@ -102,6 +102,7 @@ TEST(VariableActions, RandomValuesComeFromTheSeededEngineSourceAndStayInRange) {
     // Pinned: the generator is our own, so every build and library gives these.
     EXPECT_EQ(Rig(objects).Run(1), (Trace{"1 0.133123 5"}));
     EXPECT_EQ(Rig(objects, R"("randomSeed": 12345)").Run(1), Rig(objects, R"("randomSeed": 12345)").Run(1));
+    EXPECT_EQ(Rig(objects, R"("randomSeed": 1.2345e4)").Run(1), Rig(objects, R"("randomSeed": 12345)").Run(1));
     Engine e;
     e.GetRandom().SetSeed(3);
     for (int n = 0; n < 1000; ++n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/data/FieldTraits.h"
 #include "platform/data/Registry.h"
 #include "platform/fsm/RegisterAction.h"
 #include "platform/math/TextFormat.h"
@@ -311,12 +312,19 @@ void SetText::Do() {
 
 void RegisterVariableActions(Registry& registry) {
     registry.AddSceneSetting("randomSeed", [](const json& j, Scene& scene, LoadContext& ctx, const std::string& p) {
-        if (!j.is_number_integer() || j.get<int64_t>() < 0) {
+        int64_t seed = 0;
+        switch (ReadWholeNumber(j, 0, INT64_MAX, seed)) {
+        case WholeNumber::NotWhole:
             ctx.Error(p, "expected a whole number 0 or more, got " + DescribeJsonType(j));
             return;
+        case WholeNumber::OutOfRange:
+            ctx.Error(p, "number out of the range of a seed" + RangeText(0, INT64_MAX));
+            return;
+        case WholeNumber::Read:
+            scene.GetEngine().GetRandom().SetSeed(static_cast<uint64_t>(seed));
+            return;
         }
-        scene.GetEngine().GetRandom().SetSeed(j.get<uint64_t>());
-    });
+    }, {{"type", "integer"}, {"minimum", 0}, {"maximum", INT64_MAX}});
 
     RegisterKinds(registry, std::make_index_sequence<kVariableKindCount>{});
 
