@@ -201,3 +201,69 @@ TEST(StateMachineFile, FieldsKnowTheTypeTheyHold) {
     EXPECT_EQ(add.FindField("amount")->valueType, std::type_index(typeid(FloatParameter)));
     EXPECT_EQ(add.FindField("others")->valueType, std::type_index(typeid(std::vector<SceneObjectParameter>)));
 }
+
+// A parameter an action writes its result into names a variable: a constant (which nothing would read back)
+// is refused at load with the same message for every kind, objects included, and a binding is taken.
+TEST(StateMachineFile, ResultParametersTakeABindingAndRefuseAConstant) {
+    const struct {
+        const char* parameter;
+        const char* action;  ///< the action, `%s` where the parameter's value goes
+        const char* constant;
+        const char* binding;
+        const char* got;
+    } cases[] = {
+        {"storeObject", R"({"type": "Spawn", "pool": {"var": "pool"}, "storeObject": %s})", R"("Hud")",
+         R"({"var": "obj"})", "a string"},
+        {"storeResult", R"({"type": "FindObject", "objectName": "Hud", "storeResult": %s})", R"("Hud")",
+         R"({"var": "obj"})", "a string"},
+        {"variable", R"({"type": "SetSceneObject", "variable": %s, "value": "Hud"})", R"("Hud")",
+         R"({"var": "obj"})", "a string"},
+        {"variable", R"({"type": "SetObject", "variable": %s, "value": "Hud"})", R"("Hud")",
+         R"({"globalVar": "any"})", "a string"},
+        {"storeVector", R"({"type": "GetAxis2D", "storeVector": %s})", "[1, 2]", R"({"var": "move"})", "an array"},
+    };
+    const auto scene = [](const char* action, const char* value) {
+        std::string a = action;
+        a.replace(a.find("%s"), 2, value);
+        return R"({"globalVariables": {"any": {"type": "object"}},
+          "objects": [{"name": "Hud"}, {"name": "Ship", "components": [{"type": "StateMachine",
+            "variables": {"obj": {"type": "sceneObject"}, "pool": {"type": "sceneObject"}, "move": {"type": "vector2"}},
+            "states": [{"name": "S", "actions": [)" + a + "]}]}]}]}";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Fixture f;
+        auto bound = f.Load(scene(c.action, c.binding));
+        EXPECT_TRUE(bound.scene) << Joined(bound.diagnostics);
+        auto refused = f.Load(scene(c.action, c.constant));
+        EXPECT_FALSE(refused.scene);
+        EXPECT_EQ(Joined(refused.diagnostics), std::string("s.json: /objects/1/components/0/states/0/actions/0/") +
+                                                   c.parameter + ": expected a variable to write into, {\"var\": "
+                                                   "name} or {\"globalVar\": name}, got " + c.got + "\n");
+    }
+}
+
+// Every store / result parameter of every registered action is a variable parameter, and `list-types` says so.
+TEST(StateMachineFile, EveryResultParameterOnlyNamesAVariable) {
+    Fixture f;
+    const std::string suffix = " variable ({\"var\": name})";
+    int seen = 0;
+    for (const auto& type : f.registry.GetTypes()) {
+        if (type->kind != TypeKind::Action) {
+            continue;
+        }
+        for (const FieldInfo& field : type->fields) {
+            const std::string& n = field.name;
+            const bool result = n.rfind("store", 0) == 0 || n == "result" || n == "variable" ||
+                                (n.size() > 6 && n.compare(n.size() - 6, 6, "Result") == 0);
+            if (!result) {
+                continue;
+            }
+            ++seen;
+            EXPECT_TRUE(field.typeName.size() > suffix.size() &&
+                        field.typeName.compare(field.typeName.size() - suffix.size(), suffix.size(), suffix) == 0)
+                << type->name << "." << n << " is a " << field.typeName;
+        }
+    }
+    EXPECT_GT(seen, 30);
+}

@@ -386,15 +386,35 @@ TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {
                                         "refused until some come back"}));
 }
 
+// The warning names the field that stops the pool: growBy 0 below maxCount, maxCount once it is reached
+// (whatever growBy is, raising it cannot help then).
 TEST_F(ObjectPools, APoolThatDoesNotGrowSaysSoOnce) {
-    platform::ObjectPool& pool = LoadPool(R"("initialCount": 1)");
-    Frame();
-    EXPECT_NE(pool.Spawn({0, 0, 0}), nullptr);
-    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
-    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
-    EXPECT_EQ(Lines(platform::LogLevel::Warning),
-              (std::vector<std::string>{"ObjectPool on \"Shots\": growBy: the pool is dry and does not grow (1 "
-                                        "instances are out); spawns are refused until some come back"}));
+    const struct {
+        const char* fields;
+        int out;  ///< spawns that succeed
+        const char* warning;
+    } cases[] = {
+        {R"("initialCount": 1)", 1,
+         "growBy: the pool is dry and does not grow (1 instances are out)"},
+        {R"("initialCount": 3, "maxCount": 3)", 3, "maxCount: all 3 instances are out"},
+        {R"("initialCount": 3, "growBy": 0, "maxCount": 3)", 3, "maxCount: all 3 instances are out"},
+        {R"("initialCount": 2, "growBy": 0, "maxCount": 3)", 2,
+         "growBy: the pool is dry and does not grow (2 instances are out)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        Restart();
+        platform::ObjectPool& pool = LoadPool(c.fields);
+        Frame();
+        for (int i = 0; i < c.out; ++i) {
+            EXPECT_NE(pool.Spawn({0, 0, 0}), nullptr);
+        }
+        EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
+        EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
+        EXPECT_EQ(Lines(platform::LogLevel::Warning),
+                  (std::vector<std::string>{std::string("ObjectPool on \"Shots\": ") + c.warning +
+                                            "; spawns are refused until some come back"}));
+    }
 }
 
 TEST_F(ObjectPools, CheckRefusesBadPoolsWithTheirPointers) {

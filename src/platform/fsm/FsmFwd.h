@@ -17,6 +17,8 @@ template <class T>
 class VariableParameter;
 template <class T>
 class ReferenceParameter;
+template <class T>
+class ReferenceVariableParameter;
 class EventParameter;
 class OwnerOrObject;
 class Action;

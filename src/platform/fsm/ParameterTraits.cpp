@@ -60,6 +60,14 @@ bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std
     return true;
 }
 
+void LoadVariableBinding(const json& j, Parameter& param, AcceptsKind accepts, LoadContext& ctx,
+                         const std::string& p) {
+    if (!LoadBinding(j, param, accepts, KindsText(accepts), ctx, p)) {
+        ctx.Error(p, "expected a variable to write into, {\"var\": name} or {\"globalVar\": name}, got " +
+                         DescribeJsonType(j));
+    }
+}
+
 json ParameterSchema(json constant) {
     json forms = json::array();
     if (!constant.is_null()) {

@@ -22,6 +22,9 @@ using AcceptsKind = bool (*)(VariableKind);
 /// Handles a binding object; returns false when `j` is no binding (so it is a constant).
 bool LoadBinding(const json& j, Parameter& param, AcceptsKind accepts, const std::string& kindText, LoadContext& ctx,
                  const std::string& pointer);
+/// The only form of a variable parameter (results an action writes): a binding; a constant is refused.
+void LoadVariableBinding(const json& j, Parameter& param, AcceptsKind accepts, LoadContext& ctx,
+                         const std::string& pointer);
 json DumpBinding(const Parameter& param);
 /// Schema of a parameter: `constant` (a value of the parameter's type; null for a variable parameter, which
 /// takes no constant), or a binding, or null (none).
@@ -76,11 +79,7 @@ struct FieldTraits<VariableParameter<T>> {
             out.SetNone();
             return;
         }
-        if (!fsmdetail::LoadBinding(j, out, &ValueParameter<T>::Accepts,
-                                    fsmdetail::KindsText(&ValueParameter<T>::Accepts), ctx, p)) {
-            ctx.Error(p, "expected a variable to write into, {\"var\": name} or {\"globalVar\": name}, got " +
-                             DescribeJsonType(j));
-        }
+        fsmdetail::LoadVariableBinding(j, out, &ValueParameter<T>::Accepts, ctx, p);
     }
     static json Dump(const VariableParameter<T>& v) { return fsmdetail::DumpBinding(v); }
     static bool IsUnset(const VariableParameter<T>& v) { return v.IsNone(); }
@@ -110,6 +109,25 @@ struct FieldTraits<ReferenceParameter<T>> {
     }
     static json Dump(const ReferenceParameter<T>& v) { return fsmdetail::DumpReference(v, v.GetValue()); }
     static bool IsUnset(const ReferenceParameter<T>& v) { return v.IsNone(); }
+};
+
+/// Only a binding (or null): the variable an action writes an object into.
+template <class T>
+struct FieldTraits<ReferenceVariableParameter<T>> {
+    static std::string TypeName() {
+        return std::is_same_v<T, Object> ? "object variable ({\"var\": name})"
+                                         : "scene object variable ({\"var\": name})";
+    }
+    static json Schema() { return fsmdetail::ParameterSchema(nullptr); }
+    static void Load(const json& j, ReferenceVariableParameter<T>& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out.SetNone();
+            return;
+        }
+        fsmdetail::LoadVariableBinding(j, out, &ReferenceParameter<T>::Accepts, ctx, p);
+    }
+    static json Dump(const ReferenceVariableParameter<T>& v) { return fsmdetail::DumpBinding(v); }
+    static bool IsUnset(const ReferenceVariableParameter<T>& v) { return v.IsNone(); }
 };
 
 template <>

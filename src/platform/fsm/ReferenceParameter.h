@@ -2,7 +2,8 @@
 /// Parameters naming engine objects: ObjectParameter (any scene object or component; binds to object and
 /// scene-object variables) and SceneObjectParameter (a scene object; binds to scene-object variables, and
 /// to object variables read as their scene object). They read nullptr when none or once the object has
-/// been destroyed.
+/// been destroyed. ObjectVariableParameter and SceneObjectVariableParameter only name a variable that an
+/// action writes an object into.
 
 #include <type_traits>
 
@@ -51,7 +52,21 @@ private:
     Ref<T> value_;
 };
 
+/// A parameter that only names an object or scene-object variable to write into: scene files must bind it
+/// (a constant object would be a result nobody reads); SetValue on an unbound one does nothing.
+template <class T>
+class ReferenceVariableParameter : public ReferenceParameter<T> {
+public:
+    void SetValue(T* o) {
+        if (this->mode_ == Parameter::Mode::Variable) {
+            ReferenceParameter<T>::SetValue(o);
+        }
+    }
+};
+
 using ObjectParameter = ReferenceParameter<Object>;
 using SceneObjectParameter = ReferenceParameter<SceneObject>;
+using ObjectVariableParameter = ReferenceVariableParameter<Object>;
+using SceneObjectVariableParameter = ReferenceVariableParameter<SceneObject>;
 
 } // namespace platform

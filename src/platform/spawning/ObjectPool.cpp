@@ -85,14 +85,16 @@ void ObjectPool::TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behavi
 }
 
 PooledObject* ObjectPool::TakeWhenDry() {
-    if (growBy <= 0 || GetCount() >= maxCount) {
+    const bool full = GetCount() >= maxCount;
+    if (full || growBy <= 0) {
         if (!warnedLimit_) {
             warnedLimit_ = true;
+            // The field that stops it: at maxCount no growBy would help.
             GetEngine().GetLog().Warning(
                 "ObjectPool on \"" + GetSceneObject().GetName() + "\": " +
-                (growBy <= 0 ? "growBy: the pool is dry and does not grow (" + std::to_string(GetCount()) +
-                                   " instances are out)"
-                             : "maxCount: all " + std::to_string(maxCount) + " instances are out") +
+                (full ? "maxCount: all " + std::to_string(maxCount) + " instances are out"
+                      : "growBy: the pool is dry and does not grow (" + std::to_string(GetCount()) +
+                            " instances are out)") +
                 "; spawns are refused until some come back");
         }
         return nullptr;

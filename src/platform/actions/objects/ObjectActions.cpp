@@ -237,7 +237,7 @@ void SetParent::DoOn(SceneObject& object) {
 void FindObject::Reset() {
     objectName = std::string();
     withTag = std::string();
-    storeResult = SceneObjectParameter();
+    storeResult = SceneObjectVariableParameter();
     storeResult.SetNone();
     found.Clear();
     notFound.Clear();

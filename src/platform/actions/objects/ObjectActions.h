@@ -158,7 +158,7 @@ class FindObject : public stdactions::RepeatingAction {
 public:
     StringParameter objectName;
     StringParameter withTag;
-    SceneObjectParameter storeResult;
+    SceneObjectVariableParameter storeResult;
     EventParameter found;
     EventParameter notFound;
 

@@ -11,7 +11,7 @@ void Spawn::Reset() {
     position = Vector3Parameter();
     rotation = Vector3Parameter();
     parent = SceneObjectParameter();
-    storeObject = SceneObjectParameter();
+    storeObject = SceneObjectVariableParameter();
     failedEvent = EventParameter();
 }
 

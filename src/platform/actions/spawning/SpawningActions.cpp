@@ -2,6 +2,8 @@
 
 #include "platform/actions/spawning/Spawn.h"
 #include "platform/fsm/RegisterAction.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/spawning/ObjectPool.h"
 
 namespace platform {
 
@@ -9,8 +11,8 @@ void RegisterSpawningActions(Registry& registry) {
     RegisterAction<Spawn>(registry, "Spawn")
         .Category("Objects")
         .Description("Spawns an object from a pool, or a new instance of a prefab, and stores it.")
-        .Field("pool", &Spawn::pool, "The object carrying the ObjectPool to spawn from.")
-        .Field("prefab", &Spawn::prefab, "Without a pool: the prefab file to make a new instance of.")
+        .Field("pool", &Spawn::pool, "The object carrying the ObjectPool to spawn from; a pool or a prefab, not both.")
+        .Field("prefab", &Spawn::prefab, "Instead of a pool: the prefab file to make a new instance of.")
         .Field("position", &Spawn::position, "World position; none: the owner's position.")
         .Unit("world units")
         .Field("rotation", &Spawn::rotation, "World rotation as Euler angles; none: the owner's rotation.")
@@ -19,9 +21,26 @@ void RegisterSpawningActions(Registry& registry) {
         .Field("storeObject", &Spawn::storeObject, "Scene-object variable that receives the spawned object.")
         .Field("failedEvent", &Spawn::failedEvent, "Sent when nothing could be spawned.")
         .Info()
-        .customLoad = [](const json&, void* action, LoadContext& ctx, const std::string&) {
-        // Checked at load as a wave's prefab is, so that `check` finds its problems and --watch its files.
-        static_cast<Spawn*>(action)->prefab.Validate(ctx);
+        .customLoad = [](const json& j, void* action, LoadContext& ctx, const std::string& p) {
+        // Checked at load as a wave's source is, so that `check` finds the problems and --watch the files.
+        Spawn& spawn = *static_cast<Spawn*>(action);
+        spawn.prefab.Validate(ctx);
+        const bool pool = j.contains("pool") && !j["pool"].is_null();
+        const bool prefab = j.contains("prefab") && !j["prefab"].is_null();
+        if (pool == prefab) {
+            ctx.Error(p, pool ? "Spawn takes a \"pool\" or a \"prefab\", not both"
+                              : "Spawn needs a \"pool\" or a \"prefab\" to spawn from");
+        }
+        if (pool && j["pool"].is_string()) {
+            // After the name resolved (an unknown one is reported there). A bound pool is only known at run time.
+            ctx.Defer([&spawn, &ctx, p, name = j["pool"].get<std::string>()] {
+                SceneObject* holder = spawn.pool.IsConstant() ? spawn.pool.GetValue() : nullptr;
+                if (holder && !holder->GetComponent<ObjectPool>()) {
+                    ctx.Error(LoadContext::Child(p, "pool"),
+                              "object \"" + name + "\" has no component of the required type");
+                }
+            });
+        }
     };
     RegisterAction<Despawn>(registry, "Despawn")
         .Category("Objects")

@@ -28,7 +28,7 @@ struct ReferenceKindParameters {
     static constexpr bool kHasParameters = true;
     using Value = T*;
     using In = ReferenceParameter<T>;
-    using Out = ReferenceParameter<T>;
+    using Out = ReferenceVariableParameter<T>;
     static Value Read(const In& p) { return p.GetValue(); }
     static void Write(Out& p, Value v) {
         if (p.IsBound()) {
