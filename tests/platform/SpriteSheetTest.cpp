@@ -209,10 +209,12 @@ TEST_F(SpriteSheets, MistakesAreReportedWithTheirFileAndPointer) {
         "b/c": {"frame": {"x": 12, "y": 0, "w": 8, "h": 4}},
         "d": {"frame": {"x": 0, "y": 0, "w": 8}},
         "e": {"frame": {"x": 0.0, "y": 1e0, "w": 8.5, "h": 4e12}}},
-      "meta": {"image": "sheet.png", "size": {"w": 32, "h": 8}}})");
+      "meta": {"image": "sheet.png", "size": {"w": 32, "h": 8},
+               "frameTags": [{"name": "t", "from": 0, "to": 9}, {"name": "t", "from": 0, "to": 0}]}})");
     dir.Write("art/tags.json", R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 8, "h": 4}}],
       "meta": {"image": "sheet.png", "frameTags": [{"name": "t", "from": 0, "to": 1},
-                                                  {"name": "u", "from": 0, "to": 0, "direction": "sideways"}]}})");
+                                                  {"name": "u", "from": 0, "to": 0, "direction": "sideways"},
+                                                  {"name": "t", "from": 0, "to": 0}]}})");
     dir.Write("art/noimage.json", R"({"frames": [], "meta": {"image": "missing.png"}})");
     dir.Write("art/good.json", R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 8, "h": 4}}],
       "meta": {"image": "sheet.png", "frameTags": [{"name": "idle", "from": 0, "to": 0}]}})");
@@ -238,9 +240,13 @@ TEST_F(SpriteSheets, MistakesAreReportedWithTheirFileAndPointer) {
                          art + "/bad.json: /frames/e/frame/w: expected an integer",
                          art + "/bad.json: /frames/e/frame/h: number out of the range of a 32-bit integer "
                                "(-2147483648 to 2147483647)",
+                         // Its tags are read too, against the four frames the file lists.
+                         art + "/bad.json: /meta/frameTags/0: frames 0 to 9 do not lie within the sheet's frames 0 to 3",
+                         art + "/bad.json: /meta/frameTags/1/name: a second tag named \"t\"",
                          art + "/tags.json: /meta/frameTags/0: frames 0 to 1 do not lie within the sheet's frames 0 to 0",
                          art + "/tags.json: /meta/frameTags/1/direction: expected \"forward\", \"reverse\", "
                                "\"pingpong\" or \"pingpong_reverse\"",
+                         art + "/tags.json: /meta/frameTags/2/name: a second tag named \"t\"",
                          art + "/noimage.json: /meta/image: asset file \"art/missing.png\" not found",
                          scene + ": /objects/0/components/3/animation/tag: unknown tag \"run\" of art/good.json "
                                  "(its tags: idle)",

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteSheetFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/data/DataFile.h"
@@ -161,7 +162,9 @@ TagDirection ReadDirection(const ojson& j, const std::string& p, SheetReader& r)
     return TagDirection::Forward;
 }
 
-void ReadTags(const ojson& meta, SheetReader& r, SpriteSheet& sheet) {
+/// `frameCount`: the frames the file lists (read or not), 0 when it lists none or cannot be read; tags are
+/// checked against it even when some frames failed, so that a sheet's problems are all reported at once.
+void ReadTags(const ojson& meta, SheetReader& r, SpriteSheet& sheet, size_t frameCount) {
     if (!meta.contains("frameTags")) {
         return;
     }
@@ -170,7 +173,8 @@ void ReadTags(const ojson& meta, SheetReader& r, SpriteSheet& sheet) {
         r.Error("/meta/frameTags", "expected an array of tags");
         return;
     }
-    const int32_t last = static_cast<int32_t>(sheet.frames.size()) - 1;
+    const int32_t last = static_cast<int32_t>(frameCount) - 1;
+    std::vector<std::string> named;  // every tag's name, kept or not: a second one is reported either way
     for (size_t i = 0; i < tags.size(); ++i) {
         const std::string p = LoadContext::Child("/meta/frameTags", i);
         const ojson& t = tags[i];
@@ -183,22 +187,29 @@ void ReadTags(const ojson& meta, SheetReader& r, SpriteSheet& sheet) {
             continue;
         }
         tag.name = t["name"].get<std::string>();
-        if (!r.Int(t, "from", tag.from, p) || !r.Int(t, "to", tag.to, p)) {
+        bool good = true;
+        if (std::find(named.begin(), named.end(), tag.name) != named.end()) {
+            r.Error(LoadContext::Child(p, "name"), "a second tag named \"" + tag.name + "\"");
+            good = false;
+        }
+        named.push_back(tag.name);
+        const bool fromRead = r.Int(t, "from", tag.from, p);
+        if (!(r.Int(t, "to", tag.to, p) && fromRead)) {
             continue;
         }
-        if (tag.from < 0 || tag.to > last || tag.from > tag.to) {
+        if (frameCount > 0 && (tag.from < 0 || tag.to > last || tag.from > tag.to)) {
             r.Error(p, "frames " + std::to_string(tag.from) + " to " + std::to_string(tag.to) +
                            " do not lie within the sheet's frames 0 to " + std::to_string(last));
-            continue;
+            good = false;
         }
         if (t.contains("direction")) {
+            const int before = r.Errors();
             tag.direction = ReadDirection(t["direction"], LoadContext::Child(p, "direction"), r);
+            good = good && r.Errors() == before;
         }
-        if (sheet.FindTag(tag.name)) {
-            r.Error(LoadContext::Child(p, "name"), "a second tag named \"" + tag.name + "\"");
-            continue;
+        if (good) {
+            sheet.tags.push_back(tag);
         }
-        sheet.tags.push_back(tag);
     }
 }
 
@@ -343,13 +354,16 @@ std::shared_ptr<const SpriteSheet> SpriteSheetFile::Load(const std::string& rela
     }
 
     std::vector<FrameForm> forms;
+    size_t listedFrames = 0;
     if (!root.contains("frames")) {
         r.Error("", "a sprite sheet needs \"frames\"");
     } else if (const ojson& frames = root["frames"]; frames.is_object()) {
+        listedFrames = frames.size();
         for (const auto& [name, f] : frames.items()) {
             ReadFrame(f, name, LoadContext::Child("/frames", name), r, imageW, imageH, forms);
         }
     } else if (frames.is_array()) {
+        listedFrames = frames.size();
         for (size_t i = 0; i < frames.size(); ++i) {
             const std::string p = LoadContext::Child("/frames", i);
             std::string name;
@@ -364,12 +378,13 @@ std::shared_ptr<const SpriteSheet> SpriteSheetFile::Load(const std::string& rela
     if (r.Errors() == 0 && forms.empty()) {
         r.Error("/frames", "a sprite sheet needs at least one frame");
     }
-    if (r.Errors() > 0) {
-        return nullptr;
-    }
+    const bool framesRead = r.Errors() == 0;
 
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->path = relative;
+    if (!framesRead) {
+        forms.clear();  // the sheet is refused; its tags and slices are still read for their problems
+    }
     for (const FrameForm& f : forms) {
         auto sprite = std::make_shared<Sprite>();
         sprite->texture = texture;
@@ -381,7 +396,7 @@ std::shared_ptr<const SpriteSheet> SpriteSheetFile::Load(const std::string& rela
                          static_cast<float>(f.trim.y + f.trim.h) - 0.5f * static_cast<float>(f.sourceH)};
         sheet->frames.push_back({f.name, std::move(sprite), f.duration});
     }
-    ReadTags(meta, r, *sheet);
+    ReadTags(meta, r, *sheet, listedFrames);
     const std::vector<PivotKey> pivots = ReadPivotKeys(meta, r);
     if (r.Errors() > 0) {
         return nullptr;
