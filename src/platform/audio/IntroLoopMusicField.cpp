@@ -51,11 +51,10 @@ void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shar
         file = j.get<std::string>();
     } else if (j.is_object()) {
         bool ok = true;
+        static const std::vector<std::string> keys = {"file", "loopStart", "loopEnd"};
         for (const auto& [key, value] : j.items()) {
-            if (key != "file" && key != "loopStart" && key != "loopEnd") {
-                ctx.Error(LoadContext::Child(p, key),
-                          "unknown key of a music asset (expected file, loopStart, loopEnd)" +
-                              DidYouMean(key, {"file", "loopStart", "loopEnd"}));
+            if (!IsOneOf(key, keys)) {
+                ctx.Error(LoadContext::Child(p, key), UnknownKeyText("a music asset", key, keys));
                 ok = false;
             }
         }

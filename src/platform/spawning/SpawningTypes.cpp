@@ -53,10 +53,8 @@ struct FieldTraits<SpawnWave> {
             } else if (key == "path") {
                 FieldTraits<std::vector<Vector3>>::Load(value, out.path, ctx, kp);
             } else {
-                ctx.Error(kp, "unknown key of a wave (expected pool, prefab, count, interval, startDelay, "
-                              "spawnPoints, path)" +
-                                  DidYouMean(key, {"pool", "prefab", "count", "interval", "startDelay", "spawnPoints",
-                                                   "path"}));
+                ctx.Error(kp, UnknownKeyText("a wave", key,
+                                             {"pool", "prefab", "count", "interval", "startDelay", "spawnPoints", "path"}));
             }
         }
         const bool pool = j.contains("pool") && !j["pool"].is_null();
