@@ -48,9 +48,7 @@ void Spawn::OnEnter() {
         Fire(failedEvent);
         return;
     }
-    if (!storeObject.IsNone()) {
-        storeObject.SetValue(spawned);
-    }
+    storeObject.SetValue(spawned);
 }
 
 void Despawn::Reset() { sceneNode = OwnerOrObject::UseOwner(); }
