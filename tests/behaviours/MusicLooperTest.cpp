@@ -200,3 +200,29 @@ TEST(MusicLooper, BadMusicAssetsAreReportedWithTheirPlace) {
     }
     EXPECT_NE(e.find("9 problems found"), std::string::npos) << e;
 }
+
+TEST(MusicLooper, SampleFrameIndicesReadAsWholeNumbersOfThirtyTwoBits) {
+    TempDir dir;
+    WriteIndexWav(dir / "theme.wav");
+    const std::string scene = dir.Write("frames.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopStart": 2.5}}]},
+      {"name": "B", "components": [{"type": "MusicLooper",
+                                    "musicFile": {"file": "theme.wav", "loopStart": 3000000000.5}}]},
+      {"name": "C", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopStart": 3e9}}]},
+      {"name": "D", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopStart": 1e3}}]}
+    ]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    const std::string e = err.str();
+    const std::string p = scene + ": /objects/";
+    for (const std::string& expected : {
+             p + "0/components/0/musicFile/loopStart: expected a whole number of sample frames",
+             // A fraction however large, not a number out of range.
+             p + "1/components/0/musicFile/loopStart: expected a whole number of sample frames",
+             p + "2/components/0/musicFile/loopStart: number out of the range of a 32-bit integer "
+                 "(-2147483648 to 2147483647)",
+         }) {
+        EXPECT_NE(e.find(expected), std::string::npos) << expected << "\n in:\n" << e;
+    }
+    EXPECT_NE(e.find("3 problems found"), std::string::npos) << e;
+}
