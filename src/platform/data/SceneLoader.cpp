@@ -260,19 +260,20 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
         ~DropSceneFirst() { scene.reset(); }
     } dropSceneFirst{scene};
     const auto& moduleSettings = registry.GetSceneSettings();
-    std::vector<std::string> topLevelKeys = {"objects", "display", "time", "name", "$schema"};
-    for (const auto& [key, handler] : moduleSettings) {
-        topLevelKeys.push_back(key);
-    }
+    // "$schema" names the file's JSON Schema for editors (`shmup schema`).
+    static const std::vector<std::string> fixedKeys = {"objects", "display", "time", "name", "$schema"};
     for (const auto& [key, value] : root.items()) {
-        // "$schema" names the file's JSON Schema for editors (`shmup schema`).
-        if (key == "objects" || key == "display" || key == "time" || key == "name" || key == "$schema") {
+        if (IsOneOf(key, fixedKeys)) {
             continue;
         }
         auto it = moduleSettings.find(key);
         if (it == moduleSettings.end()) {
+            std::vector<std::string> candidates = fixedKeys;
+            for (const auto& [setting, handler] : moduleSettings) {
+                candidates.push_back(setting);
+            }
             ctx.Error(LoadContext::Child("", key),
-                      "unknown top-level key \"" + key + "\"" + DidYouMean(key, topLevelKeys));
+                      "unknown top-level key \"" + key + "\"" + DidYouMean(key, candidates));
         } else {
             it->second(value, *scene, ctx, LoadContext::Child("", key));
         }
