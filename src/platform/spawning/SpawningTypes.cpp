@@ -63,7 +63,8 @@ struct FieldTraits<SpawnWave> {
                 FieldTraits<std::vector<Vector3>>::Load(value, out.path, ctx, kp);
             } else {
                 ctx.Error(kp, UnknownKeyText("a wave", key,
-                                             {"pool", "prefab", "count", "interval", "startDelay", "spawnPoints", "path"}));
+                                             {"pool", "prefab", "count", "interval", "startDelay", "spawnPoints",
+                                              "path"}));
             }
         }
         CheckOneSource(j, "a wave", ctx, p);
