@@ -163,6 +163,21 @@ TEST(MusicLooper, WithoutMusicThePlayerIgnoresTheRequest) {
     EXPECT_EQ(s.Player().GetState(), MusicState::Stopped);
 }
 
+namespace {
+
+/// `check` refuses `scene`, naming each of `expected` and then `count` ("N problems found").
+void ExpectProblems(const std::string& scene, const std::vector<std::string>& expected, const std::string& count) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    const std::string e = err.str();
+    for (const std::string& problem : expected) {
+        EXPECT_NE(e.find(problem), std::string::npos) << problem << "\n in:\n" << e;
+    }
+    EXPECT_NE(e.find(count), std::string::npos) << e;
+}
+
+} // namespace
+
 TEST(MusicLooper, BadMusicAssetsAreReportedWithTheirPlace) {
     TempDir dir;
     WriteIndexWav(dir / "theme.wav");
@@ -180,11 +195,8 @@ TEST(MusicLooper, BadMusicAssetsAreReportedWithTheirPlace) {
       {"name": "G", "components": [{"type": "MusicLooper", "musicFile": 3}]},
       {"name": "H", "components": [{"type": "MusicLooper", "musicFile": "empty.ogg"}]}
     ]})");
-    std::ostringstream out, err;
-    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
-    const std::string e = err.str();
     const std::string p = scene + ": /objects/";
-    for (const std::string& expected : {
+    ExpectProblems(scene, {
              p + "0/components/0/musicFile: asset file \"missing.ogg\" not found",
              p + "1/components/0/musicFile/file: cannot read music \"broken.wav\": no format chunk",
              p + "2/components/0/musicFile/loopEnd: loop end 48001 lies past the end of \"theme.wav\" "
@@ -195,8 +207,25 @@ TEST(MusicLooper, BadMusicAssetsAreReportedWithTheirPlace) {
              p + "5/components/0/musicFile/file: asset path \"../outside.wav\" lies outside the scene's folder",
              p + "6/components/0/musicFile: expected a music asset",
              p + "7/components/0/musicFile: cannot read music \"empty.ogg\": not an Ogg Vorbis file",
-         }) {
-        EXPECT_NE(e.find(expected), std::string::npos) << expected << "\n in:\n" << e;
-    }
-    EXPECT_NE(e.find("9 problems found"), std::string::npos) << e;
+         }, "9 problems found");
+}
+
+TEST(MusicLooper, SampleFrameIndicesReadAsWholeNumbersOfThirtyTwoBits) {
+    TempDir dir;
+    WriteIndexWav(dir / "theme.wav");
+    const std::string scene = dir.Write("frames.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopStart": 2.5}}]},
+      {"name": "B", "components": [{"type": "MusicLooper",
+                                    "musicFile": {"file": "theme.wav", "loopStart": 3000000000.5}}]},
+      {"name": "C", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopStart": 3e9}}]},
+      {"name": "D", "components": [{"type": "MusicLooper", "musicFile": {"file": "theme.wav", "loopStart": 1e3}}]}
+    ]})");
+    const std::string p = scene + ": /objects/";
+    ExpectProblems(scene, {
+             p + "0/components/0/musicFile/loopStart: expected a whole number of sample frames",
+             // A fraction however large, not a number out of range.
+             p + "1/components/0/musicFile/loopStart: expected a whole number of sample frames",
+             p + "2/components/0/musicFile/loopStart: number out of the range of a 32-bit integer "
+                 "(-2147483648 to 2147483647)",
+         }, "3 problems found");
 }

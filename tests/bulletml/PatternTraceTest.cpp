@@ -46,20 +46,20 @@ struct Body {
     bool vanished = false;
 };
 
-/// Moves the bullets that existed when the turn began, then drops vanished and far ones.
-template <class B> void EndTurn(std::vector<std::unique_ptr<B>>& bullets, size_t existing) {
-    for (size_t i = 0; i < existing; ++i) {
-        bullets[i]->body.position += bullets[i]->body.motion.WorldStep(1.0f);
-    }
-    std::erase_if(bullets, [](const std::unique_ptr<B>& b) {
-        return b->body.vanished || std::fabs(b->body.position.x) > kCull || std::fabs(b->body.position.y) > kCull;
-    });
-}
-
 struct OurBullet {
     Body body;
     std::unique_ptr<platform::BulletPatternRunner> runner;
 };
+
+/// Moves the bullets that existed when the turn began, then drops vanished and far ones.
+void EndTurn(std::vector<std::unique_ptr<OurBullet>>& bullets, size_t existing) {
+    for (size_t i = 0; i < existing; ++i) {
+        bullets[i]->body.position += bullets[i]->body.motion.WorldStep(1.0f);
+    }
+    std::erase_if(bullets, [](const std::unique_ptr<OurBullet>& b) {
+        return b->body.vanished || std::fabs(b->body.position.x) > kCull || std::fabs(b->body.position.y) > kCull;
+    });
+}
 
 /// The pattern's source at the origin, its target below, one pattern unit per world unit, turn by turn as
 /// the manager runs them.

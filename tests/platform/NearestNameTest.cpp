@@ -117,3 +117,12 @@ TEST(NearestName, MisspeltKeysOfSceneFilesGetAHint) {
             << c.scene << "\n" << testing::PrintToString(lines);
     }
 }
+
+TEST(NearestName, UnknownKeyTextListsTheKeysAndTheNearest) {
+    EXPECT_TRUE(platform::IsOneOf("wrap", {"path", "wrap"}));
+    EXPECT_FALSE(platform::IsOneOf("wrp", {"path", "wrap"}));
+    EXPECT_EQ(platform::UnknownKeyText("a texture", "wrp", {"path", "wrap"}),
+              "unknown key of a texture (expected path, wrap); did you mean wrap?");
+    EXPECT_EQ(platform::UnknownKeyText("an object", "prefb", {"name", "tag"}, "prefab"),
+              "unknown key of an object (expected name, tag; or prefab); did you mean prefab?");
+}

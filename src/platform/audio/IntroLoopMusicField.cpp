@@ -7,16 +7,18 @@ namespace platform {
 namespace {
 
 bool ReadFrameIndex(const json& j, int32_t& out, LoadContext& ctx, const std::string& p) {
-    int64_t whole = 0;
-    if (ReadWholeNumber(j, INT64_MIN, INT64_MAX, whole) == WholeNumber::NotWhole) {
+    // Read over the 64-bit range, narrowed after: 3000000000.5 is a fraction, not a number out of range.
+    int64_t v = 0;
+    const WholeNumber read = ReadWholeNumber(j, INT64_MIN, INT64_MAX, v);
+    if (read == WholeNumber::NotWhole) {
         ctx.Error(p, "expected a whole number of sample frames, got " + DescribeJsonType(j));
         return false;
     }
-    const size_t before = ctx.GetDiagnostics().size();
-    FieldTraits<int32_t>::Load(j, out, ctx, p);
-    if (ctx.GetDiagnostics().size() != before) {
+    if (read == WholeNumber::OutOfRange || v < INT32_MIN || v > INT32_MAX) {
+        ctx.Error(p, "number out of the range of a 32-bit integer" + RangeText(INT32_MIN, INT32_MAX));
         return false;
     }
+    out = static_cast<int32_t>(v);
     if (out < 0) {
         ctx.Error(p, "a sample frame index cannot be negative");
         return false;
@@ -51,11 +53,10 @@ void FieldTraits<std::shared_ptr<IntroLoopMusic>>::Load(const json& j, std::shar
         file = j.get<std::string>();
     } else if (j.is_object()) {
         bool ok = true;
+        static const std::vector<std::string> keys = {"file", "loopStart", "loopEnd"};
         for (const auto& [key, value] : j.items()) {
-            if (key != "file" && key != "loopStart" && key != "loopEnd") {
-                ctx.Error(LoadContext::Child(p, key),
-                          "unknown key of a music asset (expected file, loopStart, loopEnd)" +
-                              DidYouMean(key, {"file", "loopStart", "loopEnd"}));
+            if (!IsOneOf(key, keys)) {
+                ctx.Error(LoadContext::Child(p, key), UnknownKeyText("a music asset", key, keys));
                 ok = false;
             }
         }

@@ -35,6 +35,10 @@ json JsonFloat(float v);
 bool ReadFloat(const json& j, float& out, LoadContext& ctx, const std::string& pointer);
 /// Reads an array of `n` numbers.
 bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const std::string& pointer);
+/// The problem of a component reference whose object holds no component of the wanted type.
+inline std::string NoComponentText(const std::string& objectName) {
+    return "object \"" + objectName + "\" has no component of the required type";
+}
 /// How a JSON value reads as a whole number (ReadWholeNumber).
 enum class WholeNumber { Read, NotWhole, OutOfRange };
 
@@ -275,7 +279,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
                 if (T* c = o->GetComponent<T>()) {
                     out = c;
                 } else {
-                    ctx.Error(p, "object \"" + name + "\" has no component of the required type");
+                    ctx.Error(p, NoComponentText(name));
                 }
             }
         });

@@ -228,10 +228,9 @@ SceneObject* LoadPrefabUse(const json& use, SceneObject* parent, LoadContext& ct
         if (key == "overrides") {
             ApplyOverrides(value, *o, ctx, kp);
         } else if (!SceneLoader::LoadObjectKey(key, value, *o, active, ctx, kp)) {
-            ctx.Error(kp, "unknown key of a prefab use (expected prefab, name, tag, active, surviveSceneLoads, "
-                          "position, rotation, scale, overrides)" +
-                              DidYouMean(key, {"prefab", "name", "tag", "active", "surviveSceneLoads", "position",
-                                               "rotation", "scale", "overrides"}));
+            ctx.Error(kp, UnknownKeyText("a prefab use", key,
+                                         {"prefab", "name", "tag", "active", "surviveSceneLoads", "position",
+                                          "rotation", "scale", "overrides"}));
         }
     }
     o->SetActive(active);

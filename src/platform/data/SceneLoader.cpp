@@ -118,10 +118,10 @@ SceneObject* SceneLoader::LoadObject(const json& j, SceneObject* parent, Scene& 
             continue;
         }
         if (!LoadObjectKey(key, value, *o, active, ctx, kp)) {
-            ctx.Error(kp, "unknown key of an object (expected name, tag, active, surviveSceneLoads, position, "
-                          "rotation, scale, components, children; or prefab)" +
-                              DidYouMean(key, {"name", "tag", "active", "surviveSceneLoads", "position", "rotation",
-                                               "scale", "components", "children", "prefab"}));
+            ctx.Error(kp, UnknownKeyText("an object", key,
+                                         {"name", "tag", "active", "surviveSceneLoads", "position", "rotation",
+                                          "scale", "components", "children"},
+                                         "prefab"));
         }
     }
     if (j.contains("components")) {
@@ -169,8 +169,7 @@ void LoadSettings(const json& root, LoadContext& ctx) {
                 const std::string kp = LoadContext::Child("/display", key);
                 int32_t* target = key == "width" ? &width : key == "height" ? &height : nullptr;
                 if (!target) {
-                    ctx.Error(kp, "unknown key of display (expected width, height)" +
-                                      DidYouMean(key, {"width", "height"}));
+                    ctx.Error(kp, UnknownKeyText("display", key, {"width", "height"}));
                     continue;
                 }
                 FieldTraits<int32_t>::Load(value, *target, ctx, kp);
@@ -212,8 +211,7 @@ void LoadSettings(const json& root, LoadContext& ctx) {
                 FieldTraits<int32_t>::Load(value, rate, ctx, kp);
                 ctx.OnCommit([&engine, rate] { engine.GetTime().SetTargetFrameRate(rate); });
             } else {
-                ctx.Error(kp, "unknown key of time (expected fixedStep, timeScale, targetFrameRate)" +
-                                  DidYouMean(key, {"fixedStep", "timeScale", "targetFrameRate"}));
+                ctx.Error(kp, UnknownKeyText("time", key, {"fixedStep", "timeScale", "targetFrameRate"}));
             }
         }
     }
@@ -262,19 +260,20 @@ SceneLoadResult SceneLoader::LoadParsed(Engine& engine, const Registry& registry
         ~DropSceneFirst() { scene.reset(); }
     } dropSceneFirst{scene};
     const auto& moduleSettings = registry.GetSceneSettings();
-    std::vector<std::string> topLevelKeys = {"objects", "display", "time", "name", "$schema"};
-    for (const auto& [key, handler] : moduleSettings) {
-        topLevelKeys.push_back(key);
-    }
+    // "$schema" names the file's JSON Schema for editors (`shmup schema`).
+    static const std::vector<std::string> fixedKeys = {"objects", "display", "time", "name", "$schema"};
     for (const auto& [key, value] : root.items()) {
-        // "$schema" names the file's JSON Schema for editors (`shmup schema`).
-        if (key == "objects" || key == "display" || key == "time" || key == "name" || key == "$schema") {
+        if (IsOneOf(key, fixedKeys)) {
             continue;
         }
         auto it = moduleSettings.find(key);
         if (it == moduleSettings.end()) {
+            std::vector<std::string> candidates = fixedKeys;
+            for (const auto& [setting, handler] : moduleSettings) {
+                candidates.push_back(setting);
+            }
             ctx.Error(LoadContext::Child("", key),
-                      "unknown top-level key \"" + key + "\"" + DidYouMean(key, topLevelKeys));
+                      "unknown top-level key \"" + key + "\"" + DidYouMean(key, candidates));
         } else {
             it->second(value, *scene, ctx, LoadContext::Child("", key));
         }

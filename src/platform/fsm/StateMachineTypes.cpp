@@ -27,15 +27,6 @@ struct TransitionCheck {
     std::set<std::string> fireable{StateMachine::kFinishedEvent};
 };
 
-bool IsKey(const std::string& key, std::initializer_list<const char*> keys) {
-    for (const char* k : keys) {
-        if (key == k) {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// {"name": {"type": "float", "value": 1.5}, ...} into `store`. With `globals`, the names are global ones:
 /// a global that exists already keeps its value (globals survive scene loads).
 void LoadVariables(const json& j, VariableStore& store, const VariableScopes* globals, LoadContext& ctx,
@@ -61,10 +52,10 @@ void LoadVariables(const json& j, VariableStore& store, const VariableScopes* gl
                                                           "\" (expected " + VariableKindNames(", ") + ")");
             continue;
         }
+        static const std::vector<std::string> keys = {"type", "value"};
         for (const auto& [key, value] : decl.items()) {
-            if (!IsKey(key, {"type", "value"})) {
-                ctx.Error(LoadContext::Child(vp, key),
-                          "unknown key of a variable (expected type, value)" + DidYouMean(key, {"type", "value"}));
+            if (!IsOneOf(key, keys)) {
+                ctx.Error(LoadContext::Child(vp, key), UnknownKeyText("a variable", key, keys));
             }
         }
         Variable* existing = globals ? globals->FindGlobal(varName) : store.Find(varName);
@@ -170,8 +161,7 @@ void LoadState(const json& j, StateMachine& machine, LoadContext& ctx, const std
             LoadTransitions(value, kp, ctx, check,
                             [&state](const std::string& e, const std::string& t) { state.AddTransition(e, t); });
         } else {
-            ctx.Error(kp, "unknown key of a state (expected name, actions, transitions)" +
-                              DidYouMean(key, {"name", "actions", "transitions"}));
+            ctx.Error(kp, UnknownKeyText("a state", key, {"name", "actions", "transitions"}));
         }
     }
 }

@@ -53,4 +53,22 @@ std::string DidYouMean(const std::string& wrong, const std::vector<std::string>&
     return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 
+bool IsOneOf(const std::string& key, const std::vector<std::string>& keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string UnknownKeyText(const std::string& what, const std::string& key, const std::vector<std::string>& keys,
+                           const std::string& alternative) {
+    std::string text = "unknown key of " + what + " (expected ";
+    for (size_t i = 0; i < keys.size(); ++i) {
+        text += (i ? ", " : "") + keys[i];
+    }
+    if (alternative.empty()) {
+        return text + ")" + DidYouMean(key, keys);
+    }
+    std::vector<std::string> candidates = keys;
+    candidates.push_back(alternative);
+    return text + "; or " + alternative + ")" + DidYouMean(key, candidates);
+}
+
 } // namespace platform

@@ -109,8 +109,7 @@ void LoadPhysicsSetting(const json& j, Scene& scene, LoadContext& ctx, const std
             continue;
         }
         if (key != "gravity") {
-            ctx.Error(kp, "unknown key of physics2d (expected gravity, layers, collide)" +
-                              DidYouMean(key, {"gravity", "layers", "collide"}));
+            ctx.Error(kp, UnknownKeyText("physics2d", key, {"gravity", "layers", "collide"}));
             continue;
         }
         float g[2];

@@ -14,10 +14,10 @@ std::shared_ptr<Texture> LoadTexture(const json& form, LoadContext& ctx, const s
     if (form.is_string()) {
         path = form.get<std::string>();
     } else if (form.is_object()) {
+        static const std::vector<std::string> keys = {"path", "wrap"};
         for (const auto& [key, value] : form.items()) {
-            if (key != "path" && key != "wrap") {
-                ctx.Error(LoadContext::Child(pointer, key),
-                          "unknown key of a texture (expected path, wrap)" + DidYouMean(key, {"path", "wrap"}));
+            if (!IsOneOf(key, keys)) {
+                ctx.Error(LoadContext::Child(pointer, key), UnknownKeyText("a texture", key, keys));
             }
         }
         if (!form.contains("path") || !form["path"].is_string()) {
@@ -76,10 +76,10 @@ void FieldTraits<std::shared_ptr<Sprite>>::Load(const json& j, std::shared_ptr<S
     if (j.is_string()) {
         textureForm = j;
     } else if (j.is_object()) {
+        static const std::vector<std::string> keys = {"texture", "rect", "pivot", "pixelsPerUnit"};
         for (const auto& [key, value] : j.items()) {
-            if (key != "texture" && key != "rect" && key != "pivot" && key != "pixelsPerUnit") {
-                ctx.Error(LoadContext::Child(p, key), "unknown key of a sprite (expected texture, rect, pivot, pixelsPerUnit)" +
-                                                          DidYouMean(key, {"texture", "rect", "pivot", "pixelsPerUnit"}));
+            if (!IsOneOf(key, keys)) {
+                ctx.Error(LoadContext::Child(p, key), UnknownKeyText("a sprite", key, keys));
             }
         }
         if (!j.contains("texture")) {
@@ -173,8 +173,7 @@ void LoadMaterialBody(const json& j, Material& m, LoadContext& ctx, const std::s
                 m.SetTextureOffset(name, v);
             }
         } else {
-            ctx.Error(kp, "unknown key of a material (expected shader, texture, color, floats, offsets)" +
-                              DidYouMean(key, {"shader", "texture", "color", "floats", "offsets"}));
+            ctx.Error(kp, UnknownKeyText("a material", key, {"shader", "texture", "color", "floats", "offsets"}));
         }
     }
 }

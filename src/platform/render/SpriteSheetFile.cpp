@@ -432,10 +432,10 @@ void FieldTraits<std::shared_ptr<SpriteAnimation>>::Load(const json& j, std::sha
     if (j.is_string()) {
         path = j.get<std::string>();
     } else if (j.is_object()) {
+        static const std::vector<std::string> keys = {"sheet", "tag", "pixelsPerUnit"};
         for (const auto& [key, value] : j.items()) {
-            if (key != "sheet" && key != "tag" && key != "pixelsPerUnit") {
-                ctx.Error(LoadContext::Child(p, key), "unknown key of an animation (expected sheet, tag, pixelsPerUnit)" +
-                                                          DidYouMean(key, {"sheet", "tag", "pixelsPerUnit"}));
+            if (!IsOneOf(key, keys)) {
+                ctx.Error(LoadContext::Child(p, key), UnknownKeyText("an animation", key, keys));
             }
         }
         if (!j.contains("sheet") || !j["sheet"].is_string()) {

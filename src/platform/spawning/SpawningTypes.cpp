@@ -6,6 +6,15 @@
 
 namespace platform {
 
+void CheckOneSource(const json& j, const std::string& subject, LoadContext& ctx, const std::string& p) {
+    const bool pool = j.contains("pool") && !j["pool"].is_null();
+    const bool prefab = j.contains("prefab") && !j["prefab"].is_null();
+    if (pool == prefab) {
+        ctx.Error(p, subject + (pool ? " takes a \"pool\" or a \"prefab\", not both"
+                                     : " needs a \"pool\" or a \"prefab\" to spawn from"));
+    }
+}
+
 template <>
 struct FieldTraits<SpawnWave> {
     static std::string TypeName() { return "wave {pool or prefab, count, interval, startDelay, spawnPoints or path}"; }
@@ -53,18 +62,12 @@ struct FieldTraits<SpawnWave> {
             } else if (key == "path") {
                 FieldTraits<std::vector<Vector3>>::Load(value, out.path, ctx, kp);
             } else {
-                ctx.Error(kp, "unknown key of a wave (expected pool, prefab, count, interval, startDelay, "
-                              "spawnPoints, path)" +
-                                  DidYouMean(key, {"pool", "prefab", "count", "interval", "startDelay", "spawnPoints",
-                                                   "path"}));
+                ctx.Error(kp, UnknownKeyText("a wave", key,
+                                             {"pool", "prefab", "count", "interval", "startDelay", "spawnPoints",
+                                              "path"}));
             }
         }
-        const bool pool = j.contains("pool") && !j["pool"].is_null();
-        const bool prefab = j.contains("prefab") && !j["prefab"].is_null();
-        if (pool == prefab) {
-            ctx.Error(p, pool ? "a wave takes a \"pool\" or a \"prefab\", not both"
-                              : "a wave needs a \"pool\" or a \"prefab\" to spawn from");
-        }
+        CheckOneSource(j, "a wave", ctx, p);
         if (j.contains("spawnPoints") && j.contains("path")) {
             ctx.Error(p, "a wave takes \"spawnPoints\" or a \"path\", not both");
         }

@@ -71,8 +71,7 @@ void ReadAxisSource(const json& j, std::vector<AxisSource>& out, LoadContext& ct
         } else if (key == "positive") {
             ok = ReadButtonSource(value, a.positive, ctx, kp) && ok;
         } else {
-            ctx.Error(kp, "unknown key of an axis source (expected negative, positive)" +
-                              DidYouMean(key, {"negative", "positive"}));
+            ctx.Error(kp, UnknownKeyText("an axis source", key, {"negative", "positive"}));
             ok = false;
         }
     }
@@ -114,7 +113,7 @@ void ReadTouch(const json& j, Axis2DBinding& a, LoadContext& ctx, const std::str
         } else if (key == "area") {
             ReadFloats(value, a.touchArea, 4, ctx, kp);  // finite: a file holds no other floats
         } else {
-            ctx.Error(kp, "unknown key of touch (expected radius, area)" + DidYouMean(key, {"radius", "area"}));
+            ctx.Error(kp, UnknownKeyText("touch", key, {"radius", "area"}));
         }
     }
 }
@@ -138,7 +137,7 @@ void ReadAxes2D(const json& j, InputBindings& b, LoadContext& ctx, const std::st
             } else if (key == "touch") {
                 ReadTouch(v, a, ctx, kp);
             } else {
-                ctx.Error(kp, "unknown key of a 2D axis (expected x, y, touch)" + DidYouMean(key, {"x", "y", "touch"}));
+                ctx.Error(kp, UnknownKeyText("a 2D axis", key, {"x", "y", "touch"}));
             }
         }
         b.axes2D[name] = a;
@@ -201,8 +200,7 @@ void LoadInputMapSetting(const json& j, Scene& scene, LoadContext& ctx, const st
                 ctx.Error(kp, "the dead zone must be from 0 up to (not including) 1");
             }
         } else if (key != "useDefaults") {
-            ctx.Error(kp, "unknown key of input (expected buttons, axes, axes2D, deadZone, useDefaults)" +
-                              DidYouMean(key, keys));
+            ctx.Error(kp, UnknownKeyText("input", key, keys));
         }
     }
     CheckAxes2D(j, b, ctx, pointer);

@@ -258,9 +258,7 @@ void FindObject::Do() {
             }
         }
     }
-    if (storeResult.IsBound()) {
-        storeResult.SetValue(result);
-    }
+    storeResult.SetValue(result);
     Fire(result ? found : notFound);
 }
 

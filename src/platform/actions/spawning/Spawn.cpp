@@ -42,15 +42,14 @@ void Spawn::OnEnter() {
             spawned->SetActive(true);
         }
     } else {
+        // Only for actions built in code: a file without a source is refused at load.
         LogWarning("neither a pool nor a prefab is set; nothing is spawned");
     }
     if (!spawned) {
         Fire(failedEvent);
         return;
     }
-    if (!storeObject.IsNone()) {
-        storeObject.SetValue(spawned);
-    }
+    storeObject.SetValue(spawned);
 }
 
 void Despawn::Reset() { sceneNode = OwnerOrObject::UseOwner(); }

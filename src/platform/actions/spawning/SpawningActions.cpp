@@ -4,6 +4,7 @@
 #include "platform/fsm/RegisterAction.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/spawning/ObjectPool.h"
+#include "platform/spawning/SpawningTypes.h"
 
 namespace platform {
 
@@ -25,19 +26,14 @@ void RegisterSpawningActions(Registry& registry) {
         // Checked at load as a wave's source is, so that `check` finds the problems and --watch the files.
         Spawn& spawn = *static_cast<Spawn*>(action);
         spawn.prefab.Validate(ctx);
-        const bool pool = j.contains("pool") && !j["pool"].is_null();
-        const bool prefab = j.contains("prefab") && !j["prefab"].is_null();
-        if (pool == prefab) {
-            ctx.Error(p, pool ? "Spawn takes a \"pool\" or a \"prefab\", not both"
-                              : "Spawn needs a \"pool\" or a \"prefab\" to spawn from");
-        }
-        if (pool && j["pool"].is_string()) {
+        CheckOneSource(j, "Spawn", ctx, p);
+        if (j.contains("pool") && j["pool"].is_string()) {
             // After the name resolved (an unknown one is reported there). A bound pool is only known at run time.
             ctx.Defer([&spawn, &ctx, p, name = j["pool"].get<std::string>()] {
-                SceneObject* holder = spawn.pool.IsConstant() ? spawn.pool.GetValue() : nullptr;
+                // A name always loads as a constant: an unresolved one reads nullptr.
+                SceneObject* holder = spawn.pool.GetValue();
                 if (holder && !holder->GetComponent<ObjectPool>()) {
-                    ctx.Error(LoadContext::Child(p, "pool"),
-                              "object \"" + name + "\" has no component of the required type");
+                    ctx.Error(LoadContext::Child(p, "pool"), NoComponentText(name));
                 }
             });
         }

@@ -30,11 +30,7 @@ struct ReferenceKindParameters {
     using In = ReferenceParameter<T>;
     using Out = ReferenceVariableParameter<T>;
     static Value Read(const In& p) { return p.GetValue(); }
-    static void Write(Out& p, Value v) {
-        if (p.IsBound()) {
-            p.SetValue(v);
-        }
-    }
+    static void Write(Out& p, Value v) { p.SetValue(v); }
 };
 
 template <>
