@@ -1,11 +1,16 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <tuple>
 
 #include "app/AllTypes.h"
 #include "app/Console.h"
@@ -45,11 +50,49 @@ void PrintDiagnostics(const std::vector<platform::Diagnostic>& diagnostics, std:
     }
 }
 
-bool EnsureFolder(const fs::path& folder, std::ostream& err) {
+// Checks, before anything runs, that the output `path` of `option` (a folder, or a file in one) can be made
+// there: a long run must not be lost to a mistyped path at its end. Nothing is created yet; the missing
+// folders are made by EnsureFolder once every input has been checked.
+platform::Status CheckOutputPath(const std::string& option, const std::string& path, bool folder) {
+    const auto bad = [&](const std::string& why) { return platform::Status::Error(option + ": " + path + ": " + why); };
+    if (path.empty()) {
+        return platform::Status::Error(option + ": the path is empty");
+    }
+    const fs::path target(path);
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (folder && fs::exists(status) && !fs::is_directory(status)) {
+        return bad("is a file, not a folder");
+    }
+    if (!folder && (fs::is_directory(status) || !target.has_filename())) {
+        return bad("is a folder, not a file");
+    }
+    // The nearest folder that is there already: everything below it is created.
+    fs::path existing = folder ? target : target.parent_path();
+    while (!existing.empty() && !fs::exists(existing, ec) && existing.has_relative_path()) {
+        existing = existing.parent_path();
+    }
+    if (existing.empty()) {
+        existing = ".";
+    }
+    if (!fs::is_directory(existing, ec)) {
+        return bad(existing.string() + " is a file, not a folder");
+    }
+    if (access(existing.c_str(), W_OK | X_OK) != 0) {
+        return bad("cannot write in " + existing.string() + " (" + std::strerror(errno) + ")");
+    }
+    return platform::Status::Ok();
+}
+
+bool EnsureFolder(const std::string& option, const fs::path& folder, std::ostream& err) {
+    if (folder.empty()) {
+        return true;  // a file named without a folder goes to the working folder
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        err << folder.string() << ": cannot create the output folder (" << (ec ? ec.message() : "not a folder") << ")\n";
+        err << option << ": " << folder.string() << ": cannot create the folder ("
+            << (ec ? ec.message() : "not a folder") << ")\n";
         return false;
     }
     return true;
@@ -290,6 +333,21 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << pinned.GetMessage() << "\n";
         return 2;
     }
+    // Every output path is checked up front; an empty --dump or --record-input writes no such file.
+    using Output = std::tuple<const char*, const std::string&, bool>;
+    bool outputsOk = true;
+    for (const auto& [option, path, folder] : {Output{"--out", o.outDir, true}, Output{"--dump", o.dumpFile, false},
+                                               Output{"--record-input", o.recordInput, false}}) {
+        if (folder || !path.empty()) {
+            if (platform::Status s = CheckOutputPath(option, path, folder); !s) {
+                err << s.GetMessage() << "\n";
+                outputsOk = false;
+            }
+        }
+    }
+    if (!outputsOk) {
+        return 2;
+    }
     // Ctrl-C or a kill ends the run after the current frame, through the same shutdown as its last frame:
     // a live recording is stopped, queued captures are written, then the final frame and the dump.
     const StopSignals stopSignals;
@@ -327,7 +385,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         platform::MusicPlayer::Shared(engine).UseDevice();
     }
     const fs::path outDir(o.outDir);
-    if (!EnsureFolder(outDir, err)) {
+    if (!EnsureFolder("--out", outDir, err) ||
+        (!o.dumpFile.empty() && !EnsureFolder("--dump", fs::path(o.dumpFile).parent_path(), err)) ||
+        (!o.recordInput.empty() && !EnsureFolder("--record-input", fs::path(o.recordInput).parent_path(), err))) {
         return 1;
     }
     std::unique_ptr<platform::InputRecorder> recorder;
