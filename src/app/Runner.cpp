@@ -318,13 +318,17 @@ platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text) 
         return platform::Status::Error("--display: at most " + std::to_string(platform::Display::kMaxSize) +
                                        " pixels on a side, got " + text);
     }
+    // A display of no pixels renders no frame: captures and saved frames would fail at every frame.
+    if (w < 1 || h < 1) {
+        return platform::Status::Error("--display: at least 1 pixel on a side, got " + text);
+    }
     return std::pair{w, h};
 }
 
 int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
-    if (o.display && (o.display->first < 0 || o.display->second < 0 || o.display->first > platform::Display::kMaxSize ||
+    if (o.display && (o.display->first < 1 || o.display->second < 1 || o.display->first > platform::Display::kMaxSize ||
                       o.display->second > platform::Display::kMaxSize)) {
-        err << "--display: each side must be from 0 to " << platform::Display::kMaxSize << " pixels\n";
+        err << "--display: each side must be from 1 to " << platform::Display::kMaxSize << " pixels\n";
         return 2;
     }
     const platform::Result<std::optional<platform::LocalDateTime>> pinned =

@@ -211,8 +211,39 @@ TEST(RunnerBadInput, DisplaySizesBeyondTheMaximumAreRefused) {
     o.outDir = dir / "out";
     std::ostringstream out, err;
     EXPECT_EQ(app::RunScene(o, out, err), 2);
-    EXPECT_EQ(err.str(), "--display: each side must be from 0 to 16384 pixels\n");
+    EXPECT_EQ(err.str(), "--display: each side must be from 1 to 16384 pixels\n");
     EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+// A side of no pixels renders nothing: refused like a side too large, before anything is written.
+TEST(RunnerBadInput, DisplaySizesWithAZeroSideAreRefused) {
+    TempDir dir;
+    const std::string scene = dir.Write("scene.json", testsupport::RecorderScene(false));
+    for (const std::string& size : std::vector<std::string>{"0x0", "0x180", "320x0", "00x5"}) {
+        const testsupport::CommandResult r = testsupport::Shmup(
+            {"run", scene, "--display", size, "--out", dir / "out", "--save-frames", "--record-input", dir / "r.input"},
+            false);
+        EXPECT_EQ(r.status, 2) << size;
+        EXPECT_EQ(r.err, "--display: at least 1 pixel on a side, got " + size + "\n");
+        EXPECT_EQ(r.out, "") << size;
+        EXPECT_FALSE(fs::exists(dir / "out")) << size;
+        EXPECT_FALSE(fs::exists(dir / "r.input")) << size;
+    }
+    app::RunOptions o;
+    o.scene = scene;
+    o.outDir = dir / "out";
+    for (const std::pair<int, int>& size : {std::pair{0, 6}, std::pair{8, 0}}) {
+        o.display = size;
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunScene(o, out, err), 2);
+        EXPECT_EQ(err.str(), "--display: each side must be from 1 to 16384 pixels\n");
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+    // The smallest display still runs and renders.
+    const testsupport::CommandResult one = testsupport::Shmup(
+        {"run", scene, "--display", "1x1", "--frames", "1", "--out", dir / "out", "--quiet"}, false);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out/final.png"));
 }
 
 TEST(RunnerBadInput, AnInputScriptLoadingABadSceneIsRefusedBeforeTheRun) {
