@@ -490,6 +490,13 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
             break;  // a quit request ends the run after its frame, like the last frame
         }
     }
+    if (o.captureFrames && ranFrames < o.captureFrames->first) {
+        // Logged as a missing capture tool is: the run itself went well, but the asked-for recording is not there.
+        engine.GetLog().Error("--capture-frames " + std::to_string(o.captureFrames->first) + ".." +
+                              std::to_string(o.captureFrames->second) + ": the run ended after frame " +
+                              std::to_string(ranFrames) + ", before frame " + std::to_string(o.captureFrames->first) +
+                              "; nothing was recorded");
+    }
     if (frameWriter) {
         frameWriter->Flush();
         reportFrameFailures();

@@ -162,6 +162,45 @@ TEST(RunnerReplay, CaptureFramesRecordsTheRangeAtTheScaleWithItsSound) {
     EXPECT_EQ(ReadBytes(folder / "AudioData_12182017-003912.txt").substr(0, 2), "0,");
 }
 
+// A range the run never reaches records nothing: one error line says so, as for a scene without the tool.
+TEST(RunnerReplay, CaptureFramesBeyondTheRunAreReportedWithTheLastFrame) {
+    TempDir dir;
+    const testsupport::SettingsDir settings(dir / "settings");
+    const std::string scene = dir.Write("scene.json", testsupport::RecorderScene(false));
+    struct Case {
+        int frames;
+        std::pair<int, int> range;
+        std::string expected;  ///< all of standard error
+        bool recorded;
+    } cases[] = {
+        {60, {100, 200}, "error: --capture-frames 100..200: the run ended after frame 60, before frame 100; nothing was "
+                         "recorded\n", false},
+        {5, {6, 6}, "error: --capture-frames 6..6: the run ended after frame 5, before frame 6; nothing was recorded\n",
+         false},
+        {5, {5, 9}, "", true},  // begun: the end of the run stops it
+        {5, {2, 3}, "", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "out");
+        app::RunOptions o;
+        o.scene = scene;
+        o.frames = c.frames;
+        o.outDir = dir / "out";
+        o.captureFrames = c.range;
+        o.logLevel = platform::LogLevel::Warning;
+        o.strict = true;
+        std::ostringstream out, err;
+        const std::string strict = c.expected.empty() ? "" : "1 error line was logged (--strict)\n";
+        EXPECT_EQ(app::RunScene(o, out, err), c.expected.empty() ? 0 : 1) << c.frames;
+        EXPECT_EQ(err.str(), c.expected + strict);
+        bool recorded = false;
+        for (const auto& e : fs::directory_iterator(dir / "out")) {
+            recorded |= e.path().filename().string().rfind("FotaroRecording_", 0) == 0;
+        }
+        EXPECT_EQ(recorded, c.recorded) << c.frames;
+    }
+}
+
 TEST(RunnerReplay, APinnedClockNamesFilesAlikeInTwoRunsAndMovesOnWithGameTime) {
     Session s;
     const std::string script = s.dir.Write("keys.input", "1 key 9\n100 key 0\n130 key 9\n");
