@@ -258,6 +258,21 @@ game::Fotaro* FindFotaro(Engine& engine) {
     return all.empty() ? nullptr : all.front();
 }
 
+// A --capture-frames range owns the recording for the whole run: a record key pressed in the input script
+// (a take played in a window) would otherwise start or stop recordings at the tool's own scale.
+class RecordKeyOwner {
+public:
+    explicit RecordKeyOwner(const std::optional<std::pair<int, int>>& range) {
+        if (range) {
+            game::Fotaro::recordKeyOwner = "--capture-frames " + std::to_string(range->first) + ".." +
+                                           std::to_string(range->second) + " owns the recording";
+        }
+    }
+    ~RecordKeyOwner() { game::Fotaro::recordKeyOwner.clear(); }
+    RecordKeyOwner(const RecordKeyOwner&) = delete;
+    RecordKeyOwner& operator=(const RecordKeyOwner&) = delete;
+};
+
 } // namespace
 
 platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string& text) {
@@ -355,6 +370,7 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // Ctrl-C or a kill ends the run after the current frame, through the same shutdown as its last frame:
     // a live recording is stopped, queued captures are written, then the final frame and the dump.
     const StopSignals stopSignals;
+    const RecordKeyOwner recordKeyOwner(o.captureFrames);
     Registry registry;
     Engine engine;
     Console console(err, {.level = o.logLevel, .progress = o.progress && !o.quiet});
