@@ -1,11 +1,16 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <tuple>
 
 #include "app/AllTypes.h"
 #include "app/Console.h"
@@ -45,11 +50,49 @@ void PrintDiagnostics(const std::vector<platform::Diagnostic>& diagnostics, std:
     }
 }
 
-bool EnsureFolder(const fs::path& folder, std::ostream& err) {
+// Checks, before anything runs, that the output `path` of `option` (a folder, or a file in one) can be made
+// there: a long run must not be lost to a mistyped path at its end. Nothing is created yet; the missing
+// folders are made by EnsureFolder once every input has been checked.
+platform::Status CheckOutputPath(const std::string& option, const std::string& path, bool folder) {
+    const auto bad = [&](const std::string& why) { return platform::Status::Error(option + ": " + path + ": " + why); };
+    if (path.empty()) {
+        return platform::Status::Error(option + ": the path is empty");
+    }
+    const fs::path target(path);
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (folder && fs::exists(status) && !fs::is_directory(status)) {
+        return bad("is a file, not a folder");
+    }
+    if (!folder && (fs::is_directory(status) || !target.has_filename())) {
+        return bad("is a folder, not a file");
+    }
+    // The nearest folder that is there already: everything below it is created.
+    fs::path existing = folder ? target : target.parent_path();
+    while (!existing.empty() && !fs::exists(existing, ec) && existing.has_relative_path()) {
+        existing = existing.parent_path();
+    }
+    if (existing.empty()) {
+        existing = ".";
+    }
+    if (!fs::is_directory(existing, ec)) {
+        return bad(existing.string() + " is a file, not a folder");
+    }
+    if (access(existing.c_str(), W_OK | X_OK) != 0) {
+        return bad("cannot write in " + existing.string() + " (" + std::strerror(errno) + ")");
+    }
+    return platform::Status::Ok();
+}
+
+bool EnsureFolder(const std::string& option, const fs::path& folder, std::ostream& err) {
+    if (folder.empty()) {
+        return true;  // a file named without a folder goes to the working folder
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        err << folder.string() << ": cannot create the output folder (" << (ec ? ec.message() : "not a folder") << ")\n";
+        err << option << ": " << folder.string() << ": cannot create the folder ("
+            << (ec ? ec.message() : "not a folder") << ")\n";
         return false;
     }
     return true;
@@ -215,6 +258,21 @@ game::Fotaro* FindFotaro(Engine& engine) {
     return all.empty() ? nullptr : all.front();
 }
 
+// A --capture-frames range owns the recording for the whole run: a record key pressed in the input script
+// (a take played in a window) would otherwise start or stop recordings at the tool's own scale.
+class RecordKeyOwner {
+public:
+    explicit RecordKeyOwner(const std::optional<std::pair<int, int>>& range) {
+        if (range) {
+            game::Fotaro::recordKeyOwner = "--capture-frames " + std::to_string(range->first) + ".." +
+                                           std::to_string(range->second) + " owns the recording";
+        }
+    }
+    ~RecordKeyOwner() { game::Fotaro::recordKeyOwner.clear(); }
+    RecordKeyOwner(const RecordKeyOwner&) = delete;
+    RecordKeyOwner& operator=(const RecordKeyOwner&) = delete;
+};
+
 } // namespace
 
 platform::Result<platform::LocalDateTime> ParseSourceDateEpoch(const std::string& text) {
@@ -275,13 +333,17 @@ platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text) 
         return platform::Status::Error("--display: at most " + std::to_string(platform::Display::kMaxSize) +
                                        " pixels on a side, got " + text);
     }
+    // A display of no pixels renders no frame: captures and saved frames would fail at every frame.
+    if (w < 1 || h < 1) {
+        return platform::Status::Error("--display: at least 1 pixel on a side, got " + text);
+    }
     return std::pair{w, h};
 }
 
 int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
-    if (o.display && (o.display->first < 0 || o.display->second < 0 || o.display->first > platform::Display::kMaxSize ||
+    if (o.display && (o.display->first < 1 || o.display->second < 1 || o.display->first > platform::Display::kMaxSize ||
                       o.display->second > platform::Display::kMaxSize)) {
-        err << "--display: each side must be from 0 to " << platform::Display::kMaxSize << " pixels\n";
+        err << "--display: each side must be from 1 to " << platform::Display::kMaxSize << " pixels\n";
         return 2;
     }
     const platform::Result<std::optional<platform::LocalDateTime>> pinned =
@@ -290,9 +352,25 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << pinned.GetMessage() << "\n";
         return 2;
     }
+    // Every output path is checked up front; an empty --dump or --record-input writes no such file.
+    using Output = std::tuple<const char*, const std::string&, bool>;
+    bool outputsOk = true;
+    for (const auto& [option, path, folder] : {Output{"--out", o.outDir, true}, Output{"--dump", o.dumpFile, false},
+                                               Output{"--record-input", o.recordInput, false}}) {
+        if (folder || !path.empty()) {
+            if (platform::Status s = CheckOutputPath(option, path, folder); !s) {
+                err << s.GetMessage() << "\n";
+                outputsOk = false;
+            }
+        }
+    }
+    if (!outputsOk) {
+        return 2;
+    }
     // Ctrl-C or a kill ends the run after the current frame, through the same shutdown as its last frame:
     // a live recording is stopped, queued captures are written, then the final frame and the dump.
     const StopSignals stopSignals;
+    const RecordKeyOwner recordKeyOwner(o.captureFrames);
     Registry registry;
     Engine engine;
     Console console(err, {.level = o.logLevel, .progress = o.progress && !o.quiet});
@@ -327,7 +405,9 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         platform::MusicPlayer::Shared(engine).UseDevice();
     }
     const fs::path outDir(o.outDir);
-    if (!EnsureFolder(outDir, err)) {
+    if (!EnsureFolder("--out", outDir, err) ||
+        (!o.dumpFile.empty() && !EnsureFolder("--dump", fs::path(o.dumpFile).parent_path(), err)) ||
+        (!o.recordInput.empty() && !EnsureFolder("--record-input", fs::path(o.recordInput).parent_path(), err))) {
         return 1;
     }
     std::unique_ptr<platform::InputRecorder> recorder;
@@ -425,6 +505,13 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (quit) {
             break;  // a quit request ends the run after its frame, like the last frame
         }
+    }
+    if (o.captureFrames && ranFrames < o.captureFrames->first) {
+        // Logged as a missing capture tool is: the run itself went well, but the asked-for recording is not there.
+        engine.GetLog().Error("--capture-frames " + std::to_string(o.captureFrames->first) + ".." +
+                              std::to_string(o.captureFrames->second) + ": the run ended after frame " +
+                              std::to_string(ranFrames) + ", before frame " + std::to_string(o.captureFrames->first) +
+                              "; nothing was recorded");
     }
     if (frameWriter) {
         frameWriter->Flush();

@@ -64,7 +64,7 @@ platform::Result<std::pair<int, int>> ParseFrameRange(const std::string& text);
 /// The pinned clock's start: `clock` ("YYYY-MM-DDTHH:MM:SS") if given, else SOURCE_DATE_EPOCH (`epoch`, a
 /// count of seconds, may be null or empty), else none (the system clock).
 platform::Result<std::optional<platform::LocalDateTime>> PinnedClockStart(const std::string& clock, const char* epoch);
-/// Reads `--display WxH` (each side 0 to the display's maximum).
+/// Reads `--display WxH` (each side 1 to the display's maximum).
 platform::Result<std::pair<int, int>> ParseDisplaySize(const std::string& text);
 
 } // namespace app

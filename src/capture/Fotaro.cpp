@@ -25,6 +25,7 @@ using platform::FormatGeneral;
 using platform::Vector3;
 
 platform::Ref<Fotaro> Fotaro::fotaro;
+std::string Fotaro::recordKeyOwner;
 
 namespace {
 
@@ -107,7 +108,9 @@ void Fotaro::Update() {
         CaptureFrame();
     }
     if (input.GetKeyDown(recordKey)) {
-        if (recording) {
+        if (!recordKeyOwner.empty()) {
+            GetEngine().GetLog().Info("Fotaro - record key " + recordKey + " ignored: " + recordKeyOwner);
+        } else if (recording) {
             StopRecording();
         } else {
             StartRecording();

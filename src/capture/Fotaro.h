@@ -42,6 +42,9 @@ public:
 
     /// The single live instance (missing when none lives).
     static platform::Ref<Fotaro> fotaro;
+    /// While not empty, presses of the record key are ignored, each with an info line giving this reason: a
+    /// front end that records a fixed range of frames owns the recording then.
+    static std::string recordKeyOwner;
 
     /// Execution order of the type: the earliest of all, so that the per-frame step captures the frame before
     /// any other behaviour or action of the regular phase changes it.

@@ -2,6 +2,7 @@
 // or, loaded mid-session, logged while the session goes on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -210,8 +211,39 @@ TEST(RunnerBadInput, DisplaySizesBeyondTheMaximumAreRefused) {
     o.outDir = dir / "out";
     std::ostringstream out, err;
     EXPECT_EQ(app::RunScene(o, out, err), 2);
-    EXPECT_EQ(err.str(), "--display: each side must be from 0 to 16384 pixels\n");
+    EXPECT_EQ(err.str(), "--display: each side must be from 1 to 16384 pixels\n");
     EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+// A side of no pixels renders nothing: refused like a side too large, before anything is written.
+TEST(RunnerBadInput, DisplaySizesWithAZeroSideAreRefused) {
+    TempDir dir;
+    const std::string scene = dir.Write("scene.json", testsupport::RecorderScene(false));
+    for (const std::string& size : std::vector<std::string>{"0x0", "0x180", "320x0", "00x5"}) {
+        const testsupport::CommandResult r = testsupport::Shmup(
+            {"run", scene, "--display", size, "--out", dir / "out", "--save-frames", "--record-input", dir / "r.input"},
+            false);
+        EXPECT_EQ(r.status, 2) << size;
+        EXPECT_EQ(r.err, "--display: at least 1 pixel on a side, got " + size + "\n");
+        EXPECT_EQ(r.out, "") << size;
+        EXPECT_FALSE(fs::exists(dir / "out")) << size;
+        EXPECT_FALSE(fs::exists(dir / "r.input")) << size;
+    }
+    app::RunOptions o;
+    o.scene = scene;
+    o.outDir = dir / "out";
+    for (const std::pair<int, int>& size : {std::pair{0, 6}, std::pair{8, 0}}) {
+        o.display = size;
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunScene(o, out, err), 2);
+        EXPECT_EQ(err.str(), "--display: each side must be from 1 to 16384 pixels\n");
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+    // The smallest display still runs and renders.
+    const testsupport::CommandResult one = testsupport::Shmup(
+        {"run", scene, "--display", "1x1", "--frames", "1", "--out", dir / "out", "--quiet"}, false);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out/final.png"));
 }
 
 TEST(RunnerBadInput, AnInputScriptLoadingABadSceneIsRefusedBeforeTheRun) {
@@ -247,4 +279,64 @@ TEST(RunnerBadInput, DumpsReplaceBytesThatAreNotUtf8) {
     const std::string replaced = "\xEF\xBF\xBD";  // U+FFFD
     EXPECT_NE(dump.find("\"scene\": \"sc" + replaced + "\""), std::string::npos) << dump.substr(0, 200);
     EXPECT_NE(dump.find("\"text\": \"caf" + replaced + "\\n\""), std::string::npos);
+}
+
+// An output that cannot be written is found before the run, not after it: a long session is not lost to a
+// mistyped path. Each is refused with one line naming the option, exit 2 and nothing written.
+TEST(RunnerBadInput, OutputPathsThatCannotBeWrittenAreRefusedBeforeTheRun) {
+    TempDir dir;
+    const std::string file = dir.Write("afile", "x");
+    const std::string scene = dir.Write("scene.json", testsupport::RecorderScene(false));
+    struct Case {
+        const char* name;
+        std::string outDir, dumpFile, recordInput;
+        std::string expected;  ///< all of standard error
+    } cases[] = {
+        {"dump inside a file", dir / "out", file + "/win.json", "",
+         "--dump: " + file + "/win.json: " + file + " is a file, not a folder\n"},
+        {"dump below a file", dir / "out", file + "/sub/win.json", "",
+         "--dump: " + file + "/sub/win.json: " + file + " is a file, not a folder\n"},
+        {"dump onto a folder", dir / "out", dir.Path().string(), "",
+         "--dump: " + dir.Path().string() + ": is a folder, not a file\n"},
+        {"dump naming no file", dir / "out", dir / "new/", "", "--dump: " + (dir / "new/") + ": is a folder, not a file\n"},
+        {"recorded input inside a file", dir / "out", "", file + "/take.input",
+         "--record-input: " + file + "/take.input: " + file + " is a file, not a folder\n"},
+        {"out onto a file", file, "", "", "--out: " + file + ": is a file, not a folder\n"},
+        {"out below a file", file + "/out", "", "", "--out: " + file + "/out: " + file + " is a file, not a folder\n"},
+        {"out empty", "", "", "", "--out: the path is empty\n"},
+        {"every bad one", file, file + "/d.json", file + "/r.input",
+         "--out: " + file + ": is a file, not a folder\n--dump: " + file + "/d.json: " + file +
+             " is a file, not a folder\n--record-input: " + file + "/r.input: " + file + " is a file, not a folder\n"},
+    };
+    for (const Case& c : cases) {
+        app::RunOptions o;
+        o.scene = scene;
+        o.frames = 2;
+        o.outDir = c.outDir;
+        o.dumpFile = c.dumpFile;
+        o.recordInput = c.recordInput;
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunScene(o, out, err), 2) << c.name;
+        EXPECT_EQ(err.str(), c.expected) << c.name;
+        EXPECT_EQ(out.str(), "") << c.name;  // no summary: no frame ran
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "new")) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "final.png")) << c.name;
+        EXPECT_EQ(testsupport::ReadBytes(file), "x") << c.name;
+    }
+
+    // A folder the user may not write in (root may write anywhere).
+    if (geteuid() != 0) {
+        fs::create_directories(dir / "locked");
+        fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        app::RunOptions o;
+        o.scene = scene;
+        o.outDir = dir / "out";
+        o.dumpFile = dir / "locked/sub/win.json";
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunScene(o, out, err), 2);
+        EXPECT_EQ(err.str(), "--dump: " + o.dumpFile + ": cannot write in " + (dir / "locked") + " (Permission denied)\n");
+        EXPECT_FALSE(fs::exists(dir / "out"));
+        fs::permissions(dir / "locked", fs::perms::owner_all);
+    }
 }

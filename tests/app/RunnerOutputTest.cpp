@@ -208,4 +208,27 @@ TEST(RunnerOutput, AFramesFolderThatIsALinkIsRefusedWithOneLine) {
     EXPECT_FALSE(fs::exists(dir / "out/final.png"));
 }
 
+// --dump and --record-input create their folders as --out does: a new user's first command on a fresh
+// checkout writes into folders that are not there yet.
+TEST(RunnerOutput, EachOutputCreatesTheFoldersItNeeds) {
+    TempDir dir;
+    const testsupport::SettingsDir settings(dir / "settings");
+    app::RunOptions o;
+    o.scene = dir.Write("scene.json", kScene);
+    o.frames = 2;
+    o.logLevel = platform::LogLevel::Warning;
+    o.outDir = dir / "a/out";
+    o.dumpFile = dir / "b/c/win.json";
+    o.recordInput = dir / "d/take.input";
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(fs::is_regular_file(dir / "a/out/final.png"));
+    EXPECT_EQ(ReadBytes(o.dumpFile).substr(0, 1), "{");
+    EXPECT_EQ(ReadBytes(o.recordInput), "# recorded input: run --input this file to play the session again\n"
+                                        "1 dt 0.016666668\n# 2 frames ran\n");
+    EXPECT_NE(out.str().find("2 frames (0.03 s of game time)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("3 files written, 0 warnings, 0 errors"), std::string::npos) << out.str();
+}
+
 } // namespace

@@ -162,6 +162,93 @@ TEST(RunnerReplay, CaptureFramesRecordsTheRangeAtTheScaleWithItsSound) {
     EXPECT_EQ(ReadBytes(folder / "AudioData_12182017-003912.txt").substr(0, 2), "0,");
 }
 
+// A range the run never reaches records nothing: one error line says so, as for a scene without the tool.
+TEST(RunnerReplay, CaptureFramesBeyondTheRunAreReportedWithTheLastFrame) {
+    TempDir dir;
+    const testsupport::SettingsDir settings(dir / "settings");
+    const std::string scene = dir.Write("scene.json", testsupport::RecorderScene(false));
+    struct Case {
+        int frames;
+        std::pair<int, int> range;
+        std::string expected;  ///< all of standard error
+        bool recorded;
+    } cases[] = {
+        {60, {100, 200}, "error: --capture-frames 100..200: the run ended after frame 60, before frame 100; nothing was "
+                         "recorded\n", false},
+        {5, {6, 6}, "error: --capture-frames 6..6: the run ended after frame 5, before frame 6; nothing was recorded\n",
+         false},
+        {5, {5, 9}, "", true},  // begun: the end of the run stops it
+        {5, {2, 3}, "", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "out");
+        app::RunOptions o;
+        o.scene = scene;
+        o.frames = c.frames;
+        o.outDir = dir / "out";
+        o.captureFrames = c.range;
+        o.logLevel = platform::LogLevel::Warning;
+        o.strict = true;
+        std::ostringstream out, err;
+        const std::string strict = c.expected.empty() ? "" : "1 error line was logged (--strict)\n";
+        EXPECT_EQ(app::RunScene(o, out, err), c.expected.empty() ? 0 : 1) << c.frames;
+        EXPECT_EQ(err.str(), c.expected + strict);
+        bool recorded = false;
+        for (const auto& e : fs::directory_iterator(dir / "out")) {
+            recorded |= e.path().filename().string().rfind("FotaroRecording_", 0) == 0;
+        }
+        EXPECT_EQ(recorded, c.recorded) << c.frames;
+    }
+}
+
+// A take played in a window holds the record key's presses; replayed with a range, the range alone records.
+TEST(RunnerReplay, CaptureFramesOwnTheRecordingAndTheRecordKeyIsIgnored) {
+    TempDir dir;
+    const testsupport::SettingsDir settings(dir / "settings");
+    app::RunOptions o;
+    o.scene = dir.Write("scene.json", testsupport::RecorderScene(false));
+    o.inputFile = dir.Write("take.input", "2 key 9\n4 key 9\n7 key 9\n");  // before, inside and after the range
+    o.frames = 8;
+    o.outDir = dir / "out";
+    o.captureFrames = std::pair{3, 6};
+    o.captureScale = 3;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunScene(o, out, err), 0) << err.str();
+    const std::string ignored = "info: Fotaro - record key 9 ignored: --capture-frames 3..6 owns the recording\n";
+    std::string lines;
+    std::istringstream log(err.str());
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("record key") != std::string::npos || line.find("Already") != std::string::npos ||
+            line.find("Recording") != std::string::npos) {
+            lines += line.substr(0, line.find(" - 4 frames saved")) + "\n";
+        }
+    }
+    EXPECT_EQ(lines, ignored + "info: Recording started\n" + ignored + "info: Recording finished\n" + ignored);
+    std::vector<fs::path> folders;
+    for (const auto& e : fs::directory_iterator(dir / "out")) {
+        if (e.path().filename().string().rfind("FotaroRecording_", 0) == 0) {
+            folders.push_back(e.path());
+        }
+    }
+    ASSERT_EQ(folders.size(), 1u);
+    int caps = 0;
+    for (const auto& e : fs::directory_iterator(folders[0])) {
+        if (e.path().extension() == ".png") {
+            ++caps;
+            EXPECT_EQ(ReadBytes(e.path()).substr(16, 8), std::string("\0\0\0\x18\0\0\0\x12", 8));  // 24x18
+        }
+    }
+    EXPECT_EQ(caps, 4);
+
+    // Without a range the key works as before.
+    o.captureFrames.reset();
+    o.outDir = dir / "keys";
+    std::ostringstream keysOut, keysErr;
+    ASSERT_EQ(app::RunScene(o, keysOut, keysErr), 0) << keysErr.str();
+    EXPECT_EQ(keysErr.str().find("ignored"), std::string::npos) << keysErr.str();
+    EXPECT_NE(keysErr.str().find("Recording finished - 2 frames"), std::string::npos) << keysErr.str();
+}
+
 TEST(RunnerReplay, APinnedClockNamesFilesAlikeInTwoRunsAndMovesOnWithGameTime) {
     Session s;
     const std::string script = s.dir.Write("keys.input", "1 key 9\n100 key 0\n130 key 9\n");
