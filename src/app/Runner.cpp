@@ -171,7 +171,7 @@ platform::Status CheckScript(const platform::InputScript& script, const Registry
     std::string problems;
     std::vector<KnownObject> current = ObjectsOf(first);
     platform::InputBindings map = MapAfter(first, platform::InputBindings::Defaults());
-    const std::vector<platform::InputScript::Command>& commands = script.GetCommands();
+    const std::vector<platform::InputScript::Command>& commands = script.GetCommandsThatParsed();
     for (size_t i = 0; i < commands.size();) {
         // Calls run before their frame, loads take effect at its end: check a frame's calls first.
         size_t frameEnd = i;
@@ -386,11 +386,13 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     platform::InputScript script;
     if (!o.inputFile.empty()) {
-        if (!LoadInputScript(script, o.inputFile, registry, err)) {
-            return 2;
-        }
+        // The lines that read are checked against the scenes even when others did not: every problem at once.
+        const bool read = LoadInputScript(script, o.inputFile, registry, err);
         if (platform::Status s = CheckScript(script, registry, *loaded.scene); !s) {
             err << s.GetMessage();
+            return 2;
+        }
+        if (!read) {
             return 2;
         }
     }

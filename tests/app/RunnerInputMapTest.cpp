@@ -138,10 +138,15 @@ TEST(RunnerInputMap, ScriptNamesAreCheckedAgainstTheMapOfTheirFrameBeforeTheRun)
     o.outDir = dir / "out";
     std::ostringstream out, err;
     EXPECT_EQ(app::RunScene(o, out, err), 2);
-    // The script's own grammar first; names only once it parses.
+    // The script's own grammar first, then the names of the lines that parsed.
     EXPECT_EQ(err.str(), o.inputFile + ":4: axis values go from -1 to 1\n" + o.inputFile +
                              ":5: \"touch\" needs down, move or up, got \"drag\"\n" + o.inputFile +
-                             ":6: \"pointer\" needs a screen position X Y in pixels\n");
+                             ":6: \"pointer\" needs a screen position X Y in pixels\n" + o.inputFile +
+                             ":1: no button \"fier\" in the input map; did you mean fire?\n" + o.inputFile +
+                             ":2: \"move\" is a 2D axis: give X Y\n" + o.inputFile +
+                             ":3: \"horizontal\" is a 1D axis: give one value\n" + o.inputFile +
+                             ":9: no button \"fire\" in the input map\n" + o.inputFile +
+                             ":10: no axis \"trn\" in the input map; did you mean turn?\n");
     EXPECT_FALSE(fs::exists(dir / "out"));
 
     o.inputFile = dir.Write("names.input",

@@ -93,3 +93,35 @@ TEST(RunnerInput, ABadScriptStopsTheRunBeforeAnythingIsWritten) {
                                        "pointer, touch, keydown, keyup, mouse, pad or dt)\n");
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
+
+// The lines that read are checked against the scenes even when other lines did not: bad lines first, in file
+// order, then what the scenes say about the rest, all in one run.
+TEST(RunnerInput, BadLinesAndWhatTheScenesSayAboutTheRestComeAtOnce) {
+    TempDir dir;
+    app::RunOptions o;
+    o.scene = dir.Write("scene.json", kScene);
+    o.inputFile = dir.Write("bad.input", "5 lod other.json\n"
+                                         "6 key spcae\n"
+                                         "8 call Fotaro.TakeScreenshott Recorder\n"
+                                         "9 call Fotaro.TakeScreenshot Nobody\n"
+                                         "10 call Nope.Op Recorder\n"
+                                         "11 load missing.json\n"
+                                         "13 axis move 1\n"
+                                         "14 dt 0\n");
+    o.outDir = dir / "out";
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunScene(o, out, err), 2);
+    const std::string at = o.inputFile + ":";
+    EXPECT_EQ(err.str(),
+              at + "1: unknown command \"lod\" (expected key, load, call, press, release, axis, pointer, touch, "
+                   "keydown, keyup, mouse, pad or dt); did you mean load?\n" +
+                  at + "2: unknown key name \"spcae\"; did you mean space?\n" +
+                  at + "8: \"dt\" needs a frame length in seconds, greater than 0\n" +
+                  at + "3: Fotaro has no operation \"TakeScreenshott\" that scripts may call; did you mean "
+                       "TakeScreenshot?\n" +
+                  at + "4: no object \"Nobody\" in the scene at frame 9\n" +
+                  at + "5: unknown type \"Nope\"\n" +
+                  at + "6: " + (dir / "missing.json") + ": /: cannot open the scene file\n" +
+                  at + "7: \"move\" is a 2D axis: give X Y\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using platform::BulletPattern;
 
@@ -110,6 +111,61 @@ TEST(BulletPattern, RefusesWhatWouldNotRunAsLoaded) {
     }
     // One level less loads (and runs to its end: see the manager's test of the same chain).
     EXPECT_EQ(FirstError(Chain(126)), "accepted");
+}
+
+namespace {
+
+/// `before`, then a top action inside `wrappers` plain actions holding `n` nested repeats, one per line
+/// (repeat i on line 3 + i, and one more for each line of `before`); the innermost action holds `inner`.
+std::string DeepRepeats(const std::string& before, int wrappers, int n, const std::string& inner = "") {
+    std::string s = before + "<action label=\"top\">";
+    std::string close = "</action>";
+    for (int i = 0; i < wrappers; ++i) {
+        s += "<action>";
+        close += "</action>";
+    }
+    for (int i = 0; i < n; ++i) s += "\n<repeat><times>1</times><action>";
+    s += inner;
+    for (int i = 0; i < n; ++i) s += "</action></repeat>";
+    return Wrap(s + close);
+}
+
+std::vector<std::string> AllErrors(const std::string& xml) {
+    auto r = BulletPattern::Parse(xml, "p.xml");
+    std::vector<std::string> lines;
+    for (const auto& e : r.errors) {
+        lines.push_back(r.Text(e));
+    }
+    return lines;
+}
+
+} // namespace
+
+// Past 64 element levels nothing is read: one message at the first element past it, and nothing the cut
+// took away (a <times>, an <action>, a label) is reported missing. <bulletml> is level 1, the top action
+// level 2 (plus the wrappers), repeat i level 2i + 1 (plus the wrappers).
+TEST(BulletPattern, ElementsPastTheNestingLimitGiveOneMessage) {
+    const std::string tooDeep = "elements nested too deeply (more than 64 levels)";
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"70 repeats: repeat 32 is level 65", DeepRepeats("", 0, 70), {"p.xml:35: " + tooDeep}},
+        {"a repeat at level 64 loses its <times> and <action>", DeepRepeats("", 1, 31), {"p.xml:34: " + tooDeep}},
+        {"a label past the limit, referred to from above it",
+         DeepRepeats("<action label=\"top1\"><actionRef label=\"deep\"/></action>\n", 0, 40,
+                     "<action label=\"deep\"/>"),
+         {"p.xml:36: " + tooDeep}},
+        {"a mistake above the limit is still reported",
+         DeepRepeats("<action label=\"top1\"><fire/></action>\n", 0, 40),
+         {"p.xml:3: <fire> needs a <bullet> or <bulletRef>", "p.xml:36: " + tooDeep}},
+        {"64 levels load", DeepRepeats("", 0, 31), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AllErrors(c.xml), c.errors) << c.name;
+    }
 }
 
 TEST(BulletPattern, ReadsTheTreeWithReferencesResolved) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "../support/EngineFixture.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/render/Animator.h"
@@ -258,6 +260,7 @@ TEST_F(SpriteSheets, MistakesAreReportedWithTheirFileAndPointer) {
 // reference to it, what is wrong with its JSON against the sheet with a pointer into it.
 TEST_F(SpriteSheets, TheSheetFileIsReadLikeEveryDataFile) {
     std::filesystem::create_directories(dir / "art/folder.json");
+    ASSERT_EQ(mkfifo((dir / "art/pipe.json").c_str(), 0600), 0);
     WriteSheetImage(dir / "art/sheet.png");
     {
         std::ofstream(dir / "art/big.json") << "{";
@@ -273,7 +276,8 @@ TEST_F(SpriteSheets, TheSheetFileIsReadLikeEveryDataFile) {
         std::string line;
     } cases[] = {
         {"art/missing.json", at + "asset file \"art/missing.json\" not found"},
-        {"art/folder.json", at + "asset file \"art/folder.json\" not found"},
+        {"art/folder.json", at + "asset path \"art/folder.json\" is a folder, not a file"},
+        {"art/pipe.json", at + "asset path \"art/pipe.json\" is not a regular file"},
         {"art/big.json", at + "sprite sheet file \"art/big.json\" is larger than 64 MiB (the limit)"},
         {"art/twice.json",
          (dir / "art/twice.json") + ": /meta/image: duplicate key \"image\" (each key may appear once in an object)"},

@@ -108,6 +108,17 @@ TEST(LevelOne, CheckRefusesAMissingClipLayerPrefabOrPattern) {
          "/objects/18/components/0/waves/1/prefab: asset file \"prefabs/divers.json\" not found"},
         {"\"patterns/boss-phase2.xml\"", "\"patterns/boss-phase3.xml\"",
          "/objects/17/children/2/components/0/pattern: asset file \"patterns/boss-phase3.xml\" not found"},
+        // A folder where a file belongs, for each kind of asset the level has.
+        {"\"patterns/boss-phase1.xml\"", "\"patterns\"", 
+         "/objects/17/children/1/components/0/pattern: asset path \"patterns\" is a folder, not a file"},
+        {"\"sounds/shot.wav\"", "\"sounds\"", 
+         "/objects/15/components/4/states/1/actions/1/clip: asset path \"sounds\" is a folder, not a file"},
+        {"\"prefabs/diver.json\"", "\"prefabs/\"", 
+         "/objects/18/components/0/waves/1/prefab: asset path \"prefabs/\" is a folder, not a file"},
+        {"\"music/theme.wav\"", "\"music\"", 
+         "/objects/9/components/1/musicFile/file: asset path \"music\" is a folder, not a file"},
+        {"\"art/ship.png\"", "\"art\"", 
+         "/objects/15/children/0/components/0/sprite/texture: asset path \"art\" is a folder, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);

@@ -220,6 +220,15 @@ private:
     BulletNode* Build(const pugi::xml_node& element, BulletNode* parent, int32_t depth) {
         BulletNodeKind kind;
         const size_t offset = Offset(element);
+        if (depth >= kMaxNesting) {
+            // Nothing past the limit is read, so nothing in it is reported either; and one message for the
+            // file, since every sibling and branch past it is the same problem.
+            if (!cut_) {
+                Error(offset, "elements nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+            }
+            cut_ = true;
+            return nullptr;
+        }
         if (!FindKind(element.name(), kind)) {
             Error(offset, "unknown element <" + std::string(element.name()) + ">" +
                               DidYouMean(element.name(), ElementNames()));
@@ -229,16 +238,14 @@ private:
             Error(offset, "<" + std::string(element.name()) + "> is not allowed inside <" + NameOf(parent->kind) + ">");
             return nullptr;
         }
-        if (depth > kMaxNesting) {
-            Error(offset, "elements nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
-            return nullptr;
-        }
+
         BulletNode& node = pattern_->nodes_.emplace_back();
         node.kind = kind;
         node.line = LineOf(offset);
         ReadAttributes(element, node, offset);
 
         std::string text;
+        bool childrenCut = false;
         for (const pugi::xml_node& child : element.children()) {
             switch (child.type()) {
             case pugi::node_pcdata:
@@ -249,6 +256,7 @@ private:
                 if (BulletNode* c = Build(child, &node, depth + 1)) {
                     AddChild(node, *c, Offset(child));
                 }
+                childrenCut = childrenCut || depth + 1 >= kMaxNesting;
                 break;
             default:
                 break; // comments, processing instructions
@@ -267,7 +275,9 @@ private:
         } else if (!text.empty()) {
             Error(offset, "unexpected text \"" + text.substr(0, 40) + "\" in <" + element.name() + ">");
         }
-        CheckRequired(node, offset);
+        if (!childrenCut) {
+            CheckRequired(node, offset); // what the cut took away is not missing
+        }
         if (kind == BulletNodeKind::Repeat && node.times && node.times->expression.IsConstant()) {
             struct NoRandom : BulletRandomSource {
                 float NextRandom() override { return 0.0f; }
@@ -443,6 +453,9 @@ private:
             const auto& labels = labels_[wanted];
             auto it = labels.find(ref->label);
             if (it == labels.end()) {
+                if (cut_) {
+                    continue; // the label may lie past the nesting limit, where nothing was read
+                }
                 std::string message = "<";
                 message.append(NameOf(ref->kind)).append("> refers to \"").append(ref->label);
                 message.append("\", but no <").append(NameOf(wanted)).append("> has that label");
@@ -531,6 +544,7 @@ private:
     std::vector<size_t> newlines_;
     BulletPattern* pattern_ = nullptr;
     std::vector<BulletPatternError> errors_;
+    bool cut_ = false; ///< elements past the nesting limit were left unread
     std::map<BulletNodeKind, std::map<std::string, BulletNode*>> labels_;
     std::map<const BulletNode*, bool> labelIsTopLevel_;
     std::vector<BulletNode*> references_;

@@ -129,7 +129,16 @@ std::optional<fs::path> LoadContext::FindAsset(const std::string& relative, std:
         problem = "asset path \"" + relative + "\" lies outside the scene's folder";
         return std::nullopt;
     }
-    if (!fs::is_regular_file(full, ec)) {
+    const fs::file_status status = fs::status(full, ec);
+    if (fs::is_directory(status)) {
+        problem = "asset path \"" + relative + "\" is a folder, not a file";
+        return std::nullopt;
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        problem = "asset path \"" + relative + "\" is not a regular file";
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
         problem = "asset file \"" + relative + "\" not found";
         return std::nullopt;
     }

@@ -83,7 +83,7 @@ public:
     void Commit();
 
     /// Resolves a path relative to the scene's folder; reports and returns nothing when the file is
-    /// missing or lies outside the scene's folder tree.
+    /// missing, is a folder or other non-file, or lies outside the scene's folder tree.
     std::optional<std::filesystem::path> ResolveAsset(const std::string& relative, const std::string& pointer);
     /// The same without reporting: `problem` says what is wrong when nothing is returned.
     std::optional<std::filesystem::path> FindAsset(const std::string& relative, std::string& problem);

@@ -80,6 +80,9 @@ const std::vector<std::string>& Verbs() {
 
 Status InputScript::Load(const std::string& path) {
     std::string text;
+    commands_.clear();
+    parsed_.clear();
+    failed_ = false;
     if (Status s = BoundedFile::Read(path, "the input script").MoveTo(text); !s) {
         return Status::Error(path + ": " + s.GetMessage());
     }
@@ -89,6 +92,8 @@ Status InputScript::Load(const std::string& path) {
 
 Status InputScript::Parse(const std::string& text, const std::string& file, const std::string& folder) {
     commands_.clear();
+    parsed_.clear();
+    failed_ = false;
     file_ = file;
     std::string problems;
     auto problem = [&](int line, const std::string& what) {
@@ -245,7 +250,9 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
                      [](const Command& a, const Command& b) { return a.frame < b.frame; });
     if (!problems.empty()) {
         problems.pop_back();
+        parsed_ = std::move(commands_);
         commands_.clear();
+        failed_ = true;
         return Status::Error(std::move(problems));
     }
     return Status::Ok();
