@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
-#include <tuple>
 
 #include "app/AllTypes.h"
 #include "app/Console.h"
@@ -353,12 +352,17 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     // Every output path is checked up front; an empty --dump or --record-input writes no such file.
-    using Output = std::tuple<const char*, const std::string&, bool>;
+    struct Output {
+        const char* option;
+        const std::string& path;
+        bool folder;  ///< the path is a folder (else a file in one)
+    };
+    const Output outputs[] = {{"--out", o.outDir, true}, {"--dump", o.dumpFile, false},
+                              {"--record-input", o.recordInput, false}};
     bool outputsOk = true;
-    for (const auto& [option, path, folder] : {Output{"--out", o.outDir, true}, Output{"--dump", o.dumpFile, false},
-                                               Output{"--record-input", o.recordInput, false}}) {
-        if (folder || !path.empty()) {
-            if (platform::Status s = CheckOutputPath(option, path, folder); !s) {
+    for (const Output& output : outputs) {
+        if (output.folder || !output.path.empty()) {
+            if (platform::Status s = CheckOutputPath(output.option, output.path, output.folder); !s) {
                 err << s.GetMessage() << "\n";
                 outputsOk = false;
             }
@@ -407,10 +411,12 @@ int RunScene(const RunOptions& o, std::ostream& out, std::ostream& err) {
         platform::MusicPlayer::Shared(engine).UseDevice();
     }
     const fs::path outDir(o.outDir);
-    if (!EnsureFolder("--out", outDir, err) ||
-        (!o.dumpFile.empty() && !EnsureFolder("--dump", fs::path(o.dumpFile).parent_path(), err)) ||
-        (!o.recordInput.empty() && !EnsureFolder("--record-input", fs::path(o.recordInput).parent_path(), err))) {
-        return 1;
+    for (const Output& output : outputs) {
+        if ((output.folder || !output.path.empty()) &&
+            !EnsureFolder(output.option, output.folder ? fs::path(output.path) : fs::path(output.path).parent_path(),
+                          err)) {
+            return 1;
+        }
     }
     std::unique_ptr<platform::InputRecorder> recorder;
     if (!o.recordInput.empty()) {

@@ -15,7 +15,7 @@ bool ReadFrameIndex(const json& j, int32_t& out, LoadContext& ctx, const std::st
         return false;
     }
     if (read == WholeNumber::OutOfRange || v < INT32_MIN || v > INT32_MAX) {
-        ctx.Error(p, "number out of the range of a 32-bit integer" + RangeText(INT32_MIN, INT32_MAX));
+        ctx.Error(p, Int32OutOfRangeText());
         return false;
     }
     out = static_cast<int32_t>(v);

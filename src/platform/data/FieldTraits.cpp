@@ -52,9 +52,11 @@ json TextureSchema() {
                                     {"additionalProperties", false}}})}};
 }
 
-std::string RangeText(int64_t min, int64_t max) {
-    return " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+std::string OutOfRangeText(const std::string& what, int64_t min, int64_t max) {
+    return "number out of the range of " + what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
 }
+
+std::string Int32OutOfRangeText() { return OutOfRangeText("a 32-bit integer", INT32_MIN, INT32_MAX); }
 
 void FieldTraits<int32_t>::Load(const json& j, int32_t& out, LoadContext& ctx, const std::string& p) {
     int64_t v = 0;
@@ -63,7 +65,7 @@ void FieldTraits<int32_t>::Load(const json& j, int32_t& out, LoadContext& ctx, c
         ctx.Error(p, "expected a whole number, got " + DescribeJsonType(j));
         return;
     case WholeNumber::OutOfRange:
-        ctx.Error(p, "number out of the range of a 32-bit integer" + RangeText(INT32_MIN, INT32_MAX));
+        ctx.Error(p, Int32OutOfRangeText());
         return;
     case WholeNumber::Read:
         out = static_cast<int32_t>(v);

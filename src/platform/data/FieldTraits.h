@@ -82,8 +82,11 @@ WholeNumber ReadWholeNumber(const Json& j, int64_t min, int64_t max, int64_t& ou
     return WholeNumber::Read;
 }
 
-/// " (MIN to MAX)": the range an out-of-range message names.
-std::string RangeText(int64_t min, int64_t max);
+/// "number out of the range of WHAT (MIN to MAX)": the message for a whole number ReadWholeNumber found
+/// OutOfRange.
+std::string OutOfRangeText(const std::string& what, int64_t min, int64_t max);
+/// OutOfRangeText for a 32-bit integer, the range of every int field.
+std::string Int32OutOfRangeText();
 
 /// Schema of an array of `min` to `max` numbers.
 json NumbersSchema(size_t min, size_t max);

@@ -41,7 +41,7 @@ public:
             Error(kp, "expected an integer");
             return false;
         case WholeNumber::OutOfRange:
-            Error(kp, "number out of the range of a 32-bit integer" + RangeText(INT32_MIN, INT32_MAX));
+            Error(kp, Int32OutOfRangeText());
             return false;
         case WholeNumber::Read:
             break;

@@ -82,7 +82,6 @@ Status InputScript::Load(const std::string& path) {
     std::string text;
     commands_.clear();
     parsed_.clear();
-    failed_ = false;
     if (Status s = BoundedFile::Read(path, "the input script").MoveTo(text); !s) {
         return Status::Error(path + ": " + s.GetMessage());
     }
@@ -93,7 +92,6 @@ Status InputScript::Load(const std::string& path) {
 Status InputScript::Parse(const std::string& text, const std::string& file, const std::string& folder) {
     commands_.clear();
     parsed_.clear();
-    failed_ = false;
     file_ = file;
     std::string problems;
     auto problem = [&](int line, const std::string& what) {
@@ -252,7 +250,6 @@ Status InputScript::Parse(const std::string& text, const std::string& file, cons
         problems.pop_back();
         parsed_ = std::move(commands_);
         commands_.clear();
-        failed_ = true;
         return Status::Error(std::move(problems));
     }
     return Status::Ok();

@@ -76,7 +76,7 @@ public:
     const std::vector<Command>& GetCommands() const { return commands_; }
     /// The commands of the lines that read, also when other lines did not (then GetCommands() is empty and
     /// nothing runs): checking them against the scenes too lists every problem of a script at once.
-    const std::vector<Command>& GetCommandsThatParsed() const { return failed_ ? parsed_ : commands_; }
+    const std::vector<Command>& GetCommandsThatParsed() const { return commands_.empty() ? parsed_ : commands_; }
 
 private:
     struct FrameOrder {
@@ -87,8 +87,7 @@ private:
     std::span<const Command> CommandsOf(int64_t frame) const;
 
     std::vector<Command> commands_;  ///< sorted by frame, file order within a frame
-    std::vector<Command> parsed_;    ///< the same, of a script with bad lines
-    bool failed_ = false;
+    std::vector<Command> parsed_;    ///< the same, of a script with bad lines (then commands_ is empty)
     std::string file_;
     CallHandler callHandler_;
     InputRecorder* recorder_ = nullptr;

@@ -318,7 +318,7 @@ void RegisterVariableActions(Registry& registry) {
             ctx.Error(p, "expected a whole number 0 or more, got " + DescribeJsonType(j));
             return;
         case WholeNumber::OutOfRange:
-            ctx.Error(p, "number out of the range of a seed" + RangeText(0, INT64_MAX));
+            ctx.Error(p, OutOfRangeText("a seed", 0, INT64_MAX));
             return;
         case WholeNumber::Read:
             scene.GetEngine().GetRandom().SetSeed(static_cast<uint64_t>(seed));
