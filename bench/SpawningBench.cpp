@@ -26,6 +26,30 @@ struct SpawnRecord {
     platform::SceneObject* parent = nullptr;
 };
 
+// Each frame's loops sit in a function of their own that starts on a cache line, so that where the linker
+// happens to put them does not move either figure (the plain loop alone varied by a quarter with it).
+[[gnu::noinline, gnu::aligned(64)]] void SpawnAndDespawn(platform::ObjectPool& pool,
+                                                        std::vector<platform::SceneObject*>& out) {
+    for (int i = 0; i < kSpawns; ++i) {
+        out.push_back(pool.Spawn({static_cast<float>(i), 0, 0}));
+    }
+    for (platform::SceneObject* o : out) {
+        pool.Despawn(*o);
+    }
+    out.clear();
+}
+
+[[gnu::noinline, gnu::aligned(64)]] void PushAndPop(std::vector<SpawnRecord>& records) {
+    for (int i = 0; i < kSpawns; ++i) {
+        records.push_back({{static_cast<float>(i), 0, 0}, platform::Quaternion::Identity(), nullptr});
+    }
+    benchmark::DoNotOptimize(records.data());
+    while (!records.empty()) {
+        records.pop_back();
+        benchmark::ClobberMemory();
+    }
+}
+
 void Report(benchmark::State& state, int64_t allocations) {
     state.counters["per_pair"] = benchsupport::TimePerItem(state, kSpawns);
     state.counters["allocations"] =
@@ -54,20 +78,11 @@ void BM_SpawnAndDespawnFromAWarmPool(benchmark::State& state) {
     auto& pool = *engine.GetScene().FindObject("Shots")->GetComponent<platform::ObjectPool>();
     std::vector<platform::SceneObject*> out;
     out.reserve(kSpawns);
-    const auto frame = [&] {
-        for (int i = 0; i < kSpawns; ++i) {
-            out.push_back(pool.Spawn({static_cast<float>(i), 0, 0}));
-        }
-        for (platform::SceneObject* o : out) {
-            pool.Despawn(*o);
-        }
-        out.clear();
-    };
-    frame();  // warm-up: every capacity reaches its size
+    SpawnAndDespawn(pool, out);  // warm-up: every capacity reaches its size
     int64_t allocations = 0;
     for (auto _ : state) {
         const int64_t before = testsupport::AllocationCount();
-        frame();
+        SpawnAndDespawn(pool, out);
         allocations += testsupport::AllocationCount() - before;
         benchmark::DoNotOptimize(out.data());
     }
@@ -81,14 +96,7 @@ void BM_VectorPushAndPopBaseline(benchmark::State& state) {
     int64_t allocations = 0;
     for (auto _ : state) {
         const int64_t before = testsupport::AllocationCount();
-        for (int i = 0; i < kSpawns; ++i) {
-            records.push_back({{static_cast<float>(i), 0, 0}, platform::Quaternion::Identity(), nullptr});
-        }
-        benchmark::DoNotOptimize(records.data());
-        while (!records.empty()) {
-            records.pop_back();
-            benchmark::ClobberMemory();
-        }
+        PushAndPop(records);
         allocations += testsupport::AllocationCount() - before;
     }
     Report(state, allocations);

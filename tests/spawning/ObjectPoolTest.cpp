@@ -328,6 +328,64 @@ TEST_F(ObjectPools, DespawnRefusesAnythingButItsOwnInstancesThatAreOut) {
     }
 }
 
+// A hook that destroys the pool during a spawn leaves the instance out for good: it was listed again after
+// the pool went, so only the pool's own state can refuse the despawn.
+TEST_F(ObjectPools, AnInstanceWhosePoolWentDuringItsSpawnIsNotTakenBack) {
+    struct PoolBreaker : platform::Behaviour {
+        platform::ObjectPool* pool = nullptr;
+        void OnEnable() override {
+            if (pool) {
+                GetScene().Destroy(pool);
+                pool = nullptr;
+            }
+        }
+    };
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 1, "maxCount": 1)");
+    Frame();
+    platform::SceneObject* shot = pool.Spawn({0, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    auto* breaker = shot->AddComponent<PoolBreaker>();
+    ASSERT_TRUE(pool.Despawn(*shot));
+    breaker->pool = &pool;
+    ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);
+    ASSERT_TRUE(pool.IsDestroyed());
+    EXPECT_FALSE(pool.Despawn(*shot));
+    EXPECT_FALSE(platform::ObjectPool::DespawnAny(*shot));
+    EXPECT_TRUE(shot->IsActiveSelf());
+    EXPECT_EQ(pool.GetIdleCount(), 0);
+}
+
+// An instance that its own OnDisable destroys while it is despawned is gone, not idle: the next spawns never
+// see it, and nothing reads it once its memory is freed.
+TEST_F(ObjectPools, AnInstanceDestroyedByItsOwnDisableHookIsNotGivenBack) {
+    struct EndsOnDisable : platform::Behaviour {
+        bool armed = false;
+        void OnDisable() override {
+            if (armed) {
+                armed = false;
+                GetScene().Destroy(&GetSceneObject());
+            }
+        }
+    };
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 2, "growBy": 1, "maxCount": 2)");
+    Frame();
+    platform::SceneObject* shot = pool.Spawn({0, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    shot->AddComponent<EndsOnDisable>()->armed = true;
+    EXPECT_TRUE(pool.Despawn(*shot));
+    EXPECT_TRUE(shot->IsDestroyed());
+    EXPECT_EQ(pool.GetSpawnedCount(), 0);
+    EXPECT_EQ(pool.GetIdleCount(), 1);
+    EXPECT_EQ(pool.GetCount(), 1);
+    Frame();  // its memory goes now
+    platform::SceneObject* a = pool.Spawn({0, 0, 0});
+    platform::SceneObject* b = pool.Spawn({0, 0, 0});  // made anew: the pool grows back to its maximum
+    EXPECT_NE(a, nullptr);
+    EXPECT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pool.GetSpawnedCount(), 2);
+}
+
 TEST_F(ObjectPools, ADespawnHookThatEndsItsOwnInstanceLeavesNothingGivenBackTwice) {
     // Ends its own instance from OnDespawn, once: destroys it, or despawns it again from inside.
     struct SelfEnder : platform::Behaviour {

@@ -1,5 +1,6 @@
 #include "platform/scene/ActivationPlan.h"
 
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -12,7 +13,12 @@ void ActivationPlan::List(const SceneObject& root) {
     root_ = &root;
     listedEpoch_ = epoch_;
     sceneActive_ = root.GetScene().IsActive();
-    stops_ = static_cast<uint8_t>(hooks_ | (root.GetParent() || root.IsDestroyed() ? kRootHeld : 0));
+    // A root with a parent or destroyed is switched by the walk; neither changes while the plan holds
+    // (re-parenting and destroying make every plan out of date).
+    const bool rootHeld = root.GetParent() || root.IsDestroyed();
+    const auto flagsOnly = [&](uint8_t stops) { return rootHeld || (hooks_ & stops) ? 0 : listedEpoch_; };
+    flagSwitchEpoch_[false] = flagsOnly(internal::kDisableHook | internal::kDespawnHook);
+    flagSwitchEpoch_[true] = flagsOnly(internal::kEnableHook | internal::kSpawnHook);
     firstCount_ = static_cast<uint8_t>(entries_.size() < kFirstCount ? entries_.size() : kFirstCount);
     for (size_t i = 0; i < firstCount_; ++i) {
         first_[i] = entries_[i].behaviour;

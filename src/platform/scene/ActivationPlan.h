@@ -38,28 +38,33 @@ public:
     /// As of the last For: the hooks (internal::HookBits) any of the behaviours overrides.
     uint8_t GetHooks() const { return hooks_; }
 
+    /// Whether switching the root on (`active`) or off only sets flags, as of now: the plan holds, the root
+    /// has no parent and is not destroyed, and no behaviour has a hook for the switch. A switch on counts
+    /// an OnSpawn as such a hook and a switch off an OnDespawn, since an object pool calls them next.
+    /// Answers for the root the plan was last listed for; a plan serves one root.
+    bool SwitchesByFlags(bool active) const { return flagSwitchEpoch_[active] == epoch_; }
+
 private:
     friend class SceneObject;  // its flag-only switch reads the fields below
     void List(const SceneObject& root);
     void ListBelow(const SceneObject& o, bool pathActive);
 
     static constexpr size_t kFirstCount = 3;  // with the fields before them, they fill the pool mark's line
-    /// In stops_: the root has a parent or is destroyed. Neither changes while the plan holds (re-parenting
-    /// and destroying make every plan out of date), so a flag-only switch need not look at the root for it.
-    static constexpr uint8_t kRootHeld = 0x80;
 
     static inline uint64_t epoch_ = 1;
-    // What a flag-only switch reads, together: the first entries again, inline, so that a small tree is
-    // switched without going to the vector. firstOn_[i]: the i-th behaviour is on once the root is active
-    // (its path is active and the scene runs: while the plan holds, neither changes).
-    const SceneObject* root_ = nullptr;
-    uint64_t listedEpoch_ = 0;
-    uint8_t hooks_ = 0;
-    uint8_t stops_ = 0;  // hooks_, and kRootHeld: what keeps a switch from only setting flags
-    bool sceneActive_ = false;  // the root's scene runs (a destroyed root is held: no flag-only switch)
+    // What a flag-only switch reads, together, first: for each way, the epoch the plan was listed in when
+    // that switch only sets flags (else 0, which no epoch is), so that one compare stands for every check;
+    // then the first entries again, inline, so that a small tree is switched without going to the vector.
+    // firstOn_[i]: the i-th behaviour is on once the root is active (its path is active and the scene runs:
+    // while the plan holds, neither changes).
+    uint64_t flagSwitchEpoch_[2] = {};
     uint8_t firstCount_ = 0;
     bool firstOn_[kFirstCount] = {};
     Behaviour* first_[kFirstCount] = {};
+    const SceneObject* root_ = nullptr;
+    uint64_t listedEpoch_ = 0;
+    uint8_t hooks_ = 0;
+    bool sceneActive_ = false;  // the root's scene runs
     std::vector<Entry> entries_;
 };
 

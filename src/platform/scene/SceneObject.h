@@ -54,13 +54,12 @@ public:
             SetActiveInTurn(active, plan);
         }
     }
-    /// Whether SetActive(active, plan) would change the flag and only set flags, calling no hook: the plan
-    /// holds, the object has no parent and is not destroyed, and no behaviour of it has a hook for the
-    /// change nor one of `hooks` (internal::HookBits) that the caller would call next.
-    bool SwitchesByFlags(bool active, const ActivationPlan& plan, uint8_t hooks = 0) const {
-        return activeSelf_ != active && plan.IsCurrentFor(*this) &&
-               !(plan.stops_ &
-                 (ActivationPlan::kRootHeld | hooks | (active ? internal::kEnableHook : internal::kDisableHook)));
+    /// Whether SetActive(active, plan) would change the flag and only set flags, calling no hook (see
+    /// ActivationPlan::SwitchesByFlags: OnSpawn and OnDespawn count as hooks).
+    bool SwitchesByFlags(bool active, const ActivationPlan& plan) const {
+        SHMUP_ASSERT(!plan.SwitchesByFlags(active) || plan.root_ == this,
+                     "SceneObject::SwitchesByFlags: the plan was listed for another object");
+        return activeSelf_ != active && plan.SwitchesByFlags(active);
     }
     /// SetActive(active, plan) where SwitchesByFlags holds.
     void SwitchByFlags(bool active, const ActivationPlan& plan) {

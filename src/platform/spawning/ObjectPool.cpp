@@ -21,7 +21,7 @@ void PooledObject::OnDestroy() {
 }
 
 PooledObject* ObjectPool::TakeIdle() {
-    while (!idle_.empty()) {
+    while (idle_.size() > kFirstIdle) {
         PooledObject* mark = idle_.back().mark;
         idle_.pop_back();
         // An instance on its way out (a component's OnDestroy spawning from this pool) is not handed out.
@@ -48,7 +48,7 @@ void ObjectPool::Adopt(SceneObject& instance) {
 int32_t ObjectPool::Grow(int32_t n) {
     const int32_t room = std::max(0, maxCount - GetCount());
     n = std::min(n, room);
-    idle_.reserve(static_cast<size_t>(std::max(0, GetCount() + n)));
+    idle_.reserve(kFirstIdle + static_cast<size_t>(std::max(0, GetCount() + n)));
     int32_t madeNow = 0;
     for (int32_t i = 0; i < n; ++i) {
         std::string error;
@@ -103,7 +103,7 @@ PooledObject* ObjectPool::TakeWhenDry() {
     return TakeIdle();
 }
 
-SceneObject* ObjectPool::SpawnSlow(const Vector3& position, const Quaternion& rotation, SceneObject* parent) {
+SceneObject* ObjectPool::SpawnSlow(Vector3 position, Quaternion rotation, SceneObject* parent) {
     if (IsDestroyed()) {
         return nullptr;
     }
@@ -122,7 +122,7 @@ SceneObject* ObjectPool::SpawnSlow(const Vector3& position, const Quaternion& ro
     } else {  // a root's world pose is its local one
         t.SetLocalPositionAndRotation(position, rotation);
     }
-    mark->idleSlot_ = PooledObject::kOut;
+    mark->outOf_ = this;
     ++mark->spawnCount_;
     ++spawned_;
     o.SetActive(true, mark->plan_);
@@ -139,9 +139,13 @@ bool ObjectPool::DespawnSlow(SceneObject& object) {
     if (object.IsDestroyed() || !mark->IsSpawned()) {
         return true;  // a hook destroyed the instance or sent it back itself: it is no longer out either way
     }
-    mark->idleSlot_ = PooledObject::kNowhere;  // no longer out, not yet idle
+    mark->outOf_ = nullptr;  // no longer out, not yet idle
+    mark->idleSlot_ = PooledObject::kNowhere;
     --spawned_;
     object.SetActive(false, mark->plan_);
+    if (object.IsDestroyed()) {
+        return true;  // an OnDisable destroyed it: gone, not idle
+    }
     if (object.GetParent()) {
         object.SetParent(nullptr, false);
     }
@@ -162,7 +166,7 @@ void ObjectPool::OnDestroy() {
             GetScene().Destroy(i.root);
         }
     }
-    idle_.clear();
+    idle_.resize(kFirstIdle);
 }
 
 } // namespace platform

@@ -24,7 +24,7 @@ class ObjectPool;
 class PooledObject final : public Component {
 public:
     ObjectPool* GetPool() const;
-    bool IsSpawned() const { return idleSlot_ == kOut; }
+    bool IsSpawned() const { return outOf_ != nullptr; }
     /// Counts the spawns of this instance: a holder that saw count N knows its object was reused once it differs.
     int32_t GetSpawnCount() const { return spawnCount_; }
 
@@ -32,18 +32,18 @@ public:
 
 private:
     friend class ObjectPool;
-    /// Whether `pool` made this instance and lives: GetPool() == &pool without the handle's look-up.
-    bool IsFrom(const ObjectPool& pool) const;
-
-    static constexpr uint32_t kOut = UINT32_MAX;
-    static constexpr uint32_t kNowhere = UINT32_MAX - 1;
+    static constexpr uint32_t kNowhere = UINT32_MAX;
     // The line Spawn and Despawn read.
-    alignas(64) Ref<ObjectPool> pool_;
+    /// The pool while the instance is out, else nullptr. A plain pointer, which Despawn compares only while
+    /// the plan holds and the pool lives: a new pool made in a destroyed one's memory makes every plan out
+    /// of date, and only the pool's own spawns and despawns list this one again.
+    alignas(64) ObjectPool* outOf_ = nullptr;
     int32_t spawnCount_ = 0;
-    uint32_t idleSlot_ = 0;  // where the pool's idle list holds the mark while it is idle; kOut while out
+    uint32_t idleSlot_ = kNowhere;  // while idle, where the pool's idle list holds the mark
     /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
     /// when something below the root changed (so a spawn and a despawn walk no tree and allocate nothing).
     ActivationPlan plan_;
+    Ref<ObjectPool> pool_;
 };
 
 class ObjectPool : public Behaviour {
@@ -61,15 +61,17 @@ public:
         // Inline for the common case (an idle root instance spawned as a root, whose behaviours need no
         // hook), so that the caller's pose is written straight into the transform; SpawnSlow does the same
         // steps for every case.
-        const Idle next = idle_.empty() ? Idle{} : idle_.back();
+        // A destroyed pool has no idle instance (they go with it, and none is given back to it), and the
+        // idle list always ends in the empty entry at its bottom: neither needs a check of its own.
+        const Idle next = idle_.back();
         PooledObject* mark = next.mark;
-        if (!mark || parent || IsDestroyed() || !next.root->SwitchesByFlags(true, mark->plan_, internal::kSpawnHook)) {
+        if (!mark || parent || !next.root->SwitchesByFlags(true, mark->plan_)) {
             return SpawnSlow(position, rotation, parent);
         }
         idle_.pop_back();
         SceneObject& o = *next.root;
         o.GetTransform().SetLocalPositionAndRotation(position, rotation);
-        mark->idleSlot_ = PooledObject::kOut;
+        mark->outOf_ = this;
         ++mark->spawnCount_;
         ++spawned_;
         o.SwitchByFlags(true, mark->plan_);
@@ -80,11 +82,12 @@ public:
     /// done) for an object that is not one of this pool's spawned instances.
     bool Despawn(SceneObject& object) {
         PooledObject* mark = MarkOf(object);
-        if (!mark || !mark->IsSpawned() || !mark->IsFrom(*this) ||
-            !object.SwitchesByFlags(false, mark->plan_, internal::kDespawnHook)) {  // also not destroyed
+        if (!mark || mark->outOf_ != this || IsDestroyed() ||
+            !object.SwitchesByFlags(false, mark->plan_)) {  // also not destroyed
             return DespawnSlow(object);
         }
         --spawned_;
+        mark->outOf_ = nullptr;
         object.SwitchByFlags(false, mark->plan_);
         GiveIdle(*mark, object);
         return true;
@@ -105,7 +108,8 @@ public:
 private:
     friend class PooledObject;
     friend struct ObjectPoolLoading;
-    SceneObject* SpawnSlow(const Vector3& position, const Quaternion& rotation, SceneObject* parent);
+    // The pose by value: the common case then leaves it in registers rather than storing it for the call.
+    SceneObject* SpawnSlow(Vector3 position, Quaternion rotation, SceneObject* parent);
     bool DespawnSlow(SceneObject& object);
     void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
@@ -123,12 +127,14 @@ private:
 
     // The idle instances' marks with their roots, the one given back last at the end: a spawn reads the
     // mark and the root at once. Plain pointers, not references: a mark destroyed while idle clears its
-    // entry, and the holes are skipped.
+    // entry, and the holes are skipped. The first entry is always such a hole, so that the list is never
+    // empty (kFirstIdle is the first real one).
     struct Idle {
         PooledObject* mark = nullptr;
         SceneObject* root = nullptr;
     };
-    std::vector<Idle> idle_;
+    static constexpr size_t kFirstIdle = 1;
+    std::vector<Idle> idle_ = std::vector<Idle>(kFirstIdle);
     int32_t made_ = 0;
     int32_t lost_ = 0;  // made, then destroyed by someone else while out
     int32_t spawned_ = 0;
@@ -138,9 +144,3 @@ private:
 
 } // namespace platform
 
-namespace platform {
-// A live object's handle names it alone, and a destroyed one's resolves to nothing.
-inline bool PooledObject::IsFrom(const ObjectPool& pool) const {
-    return pool_.GetHandle().Bits() == pool.GetHandle().Bits() && !pool.IsDestroyed();
-}
-} // namespace platform
