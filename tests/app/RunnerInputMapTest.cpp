@@ -72,6 +72,29 @@ TEST(RunnerInputMap, CheckListsEveryBadBindingAndNameWithItsPointer) {
     EXPECT_EQ(err.str(), want);
 }
 
+// An action that leaves its name out uses its default, which a map of the scene's own must have too.
+TEST(RunnerInputMap, CheckHoldsTheDefaultNamesToTheScenesOwnMap) {
+    const std::string actions = R"([{"type": "GetButtonDown"}, {"type": "GetAxis2D"}, {"type": "GetAxis"}])";
+    const auto sceneWith = [&](const std::string& input) {
+        return "{" + input + R"("objects": [{"name": "Ship", "components": [{"type": "StateMachine",
+            "states": [{"name": "A", "actions": )" + actions + "}]}]}]}";
+    };
+    TempDir dir;
+    const std::string own = dir.Write("own.json", sceneWith(R"("input": {"buttons": {"shoot": "key:space"}}, )"));
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(own, out, err), 2);
+    const std::string at = own + ": /objects/0/components/0/states/0/actions/";
+    EXPECT_EQ(err.str(), at + "0: no button \"fire\" in the scene's input map (buttonName is not set, so it is \"fire\")\n" +
+                             at + "1: no 2D axis \"move\" in the scene's input map (axisName is not set, so it is \"move\")\n" +
+                             at + "2: no axis \"horizontal\" in the scene's input map (axisName is not set, so it is "
+                                  "\"horizontal\")\n3 problems found\n");
+    for (const char* input : {"", R"("input": {"buttons": {"shoot": "key:space"}, "useDefaults": true}, )"}) {
+        SCOPED_TRACE(input);
+        std::ostringstream okOut, okErr;
+        EXPECT_EQ(app::CheckScene(dir.Write("defaults.json", sceneWith(input)), okOut, okErr), 0) << okErr.str();
+    }
+}
+
 TEST(RunnerInputMap, AKeyBindingTakesOnlyTheNamesInputKnows) {
     struct Case {
         const char* key;

@@ -16,7 +16,8 @@ namespace platform {
 
 namespace inputdetail {
 
-void CheckName(InputNameKind kind, const std::string& name, LoadContext& ctx, const std::string& pointer) {
+void CheckName(InputNameKind kind, const std::string& name, LoadContext& ctx, const std::string& pointer,
+               const std::string& note) {
     bool own = false;
     const InputBindings& b = BindingsForCheck(ctx.GetScene(), own);
     bool found = false;
@@ -43,12 +44,25 @@ void CheckName(InputNameKind kind, const std::string& name, LoadContext& ctx, co
     }
     const std::string hint = DidYouMean(name, names);
     if (own) {
-        ctx.Error(pointer, std::string("no ") + what + " \"" + name + "\" in the scene's input map" + hint);
+        ctx.Error(pointer, std::string("no ") + what + " \"" + name + "\" in the scene's input map" + note + hint);
     } else {
         ctx.Warning(pointer, std::string("no ") + what + " \"" + name +
                                  "\" in the default input map (this scene has no \"input\"; an earlier scene's map "
-                                 "must name it)" + hint);
+                                 "must name it)" + note + hint);
     }
+}
+
+// An action that leaves its name out reads its default name, which the scene's map must have as well.
+template <class A, class Owner, InputNameKind K>
+void CheckDefaultName(TypeBuilder<A>& builder, InputNameParameter<K> Owner::*member, const char* key) {
+    builder.Info().customLoad = [member, key](const json& j, void* obj, LoadContext& ctx, const std::string& p) {
+        const InputNameParameter<K>& name = static_cast<const A*>(obj)->*member;
+        if (!j.contains(key) && name.IsConstant()) {
+            ctx.Defer([&ctx, kind = K, constant = name.GetConstant(), key = std::string(key), p] {
+                CheckName(kind, constant, ctx, p, " (" + key + " is not set, so it is \"" + constant + "\")");
+            });
+        }
+    };
 }
 
 } // namespace inputdetail
@@ -56,7 +70,9 @@ void CheckName(InputNameKind kind, const std::string& name, LoadContext& ctx, co
 void RegisterInputActions(Registry& registry) {
     registry.AddSceneSetting("input", LoadInputMapSetting);
 
-    RegisterAction<GetButtonDown>(registry, "GetButtonDown")
+    auto buttonDown = RegisterAction<GetButtonDown>(registry, "GetButtonDown");
+    inputdetail::CheckDefaultName(buttonDown, &GetButtonDown::buttonName, "buttonName");
+    buttonDown
         .Category("Input")
         .Description("Sends an Event when a button of the input map goes down.")
         .Field("buttonName", &GetButtonDown::buttonName, "The name of the button in the input map.")
@@ -64,7 +80,9 @@ void RegisterInputActions(Registry& registry) {
         .Field("storeResult", &GetButtonDown::storeResult,
                "Set to True in the frame the button goes down, False otherwise.");
 
-    RegisterAction<GetButtonUp>(registry, "GetButtonUp")
+    auto buttonUp = RegisterAction<GetButtonUp>(registry, "GetButtonUp");
+    inputdetail::CheckDefaultName(buttonUp, &GetButtonUp::buttonName, "buttonName");
+    buttonUp
         .Category("Input")
         .Description("Sends an Event when a button of the input map is released.")
         .Field("buttonName", &GetButtonUp::buttonName, "The name of the button in the input map.")
@@ -72,7 +90,9 @@ void RegisterInputActions(Registry& registry) {
         .Field("storeResult", &GetButtonUp::storeResult,
                "Set to True in the frame the button is released, False otherwise.");
 
-    RegisterAction<GetButton>(registry, "GetButton")
+    auto button = RegisterAction<GetButton>(registry, "GetButton");
+    inputdetail::CheckDefaultName(button, &GetButton::buttonName, "buttonName");
+    button
         .Category("Input")
         .Description("Gets the pressed state of a button of the input map.")
         .Field("buttonName", &GetButton::buttonName, "The name of the button in the input map.")
@@ -80,7 +100,9 @@ void RegisterInputActions(Registry& registry) {
         .Field("heldEvent", &GetButton::heldEvent, "Event to send in every frame the button is held.")
         .Field("everyFrame", &GetButton::everyFrame, "Repeat every frame.");
 
-    RegisterAction<GetAxis>(registry, "GetAxis")
+    auto axis = RegisterAction<GetAxis>(registry, "GetAxis");
+    inputdetail::CheckDefaultName(axis, &GetAxis::axisName, "axisName");
+    axis
         .Category("Input")
         .Description("Gets the value of an axis of the input map, from -1 to 1.")
         .Field("axisName", &GetAxis::axisName, "The name of the axis in the input map.")
@@ -88,7 +110,9 @@ void RegisterInputActions(Registry& registry) {
         .Field("store", &GetAxis::store, "Store the result in a float variable.")
         .Field("everyFrame", &GetAxis::everyFrame, "Repeat every frame.");
 
-    RegisterAction<GetAxis2D>(registry, "GetAxis2D")
+    auto axis2D = RegisterAction<GetAxis2D>(registry, "GetAxis2D");
+    inputdetail::CheckDefaultName(axis2D, &GetAxis2D::axisName, "axisName");
+    axis2D
         .Category("Input")
         .Description("Gets a 2D axis of the input map as a vector of length at most 1 (a diagonal is no faster "
                      "than a straight push).")

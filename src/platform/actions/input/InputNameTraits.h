@@ -13,7 +13,9 @@
 namespace platform {
 
 namespace inputdetail {
-void CheckName(InputNameKind kind, const std::string& name, LoadContext& ctx, const std::string& pointer);
+/// `note` follows the message (how the name came to be, when the file does not give it).
+void CheckName(InputNameKind kind, const std::string& name, LoadContext& ctx, const std::string& pointer,
+               const std::string& note = "");
 } // namespace inputdetail
 
 template <InputNameKind K>
