@@ -482,7 +482,7 @@ TEST_F(ObjectPools, CheckRefusesBadPoolsWithTheirPointers) {
     const std::string scene = WriteScene("scene.json", R"({"objects": [{"name": "P", "components": [
         {"type": "ObjectPool", "prefab": "prefabs/missing.json"},
         {"type": "ObjectPool", "prefab": "prefabs/bad.json", "initialCount": 0},
-        {"type": "ObjectPool", "prefab": "prefabs/bad.json", "initialCount": 5, "maxCount": 2},
+        {"type": "ObjectPool", "prefab": "prefabs/bad.json", "initialCount": 5, "maxCount": 2, "growBy": -1},
         {"type": "ObjectPool", "prefab": "prefabs/self.json", "initialCount": 1},
         {"type": "ObjectPool", "growBy": -1}]}]})");
     std::ostringstream out, err;
@@ -490,14 +490,17 @@ TEST_F(ObjectPools, CheckRefusesBadPoolsWithTheirPointers) {
     const std::string p = (dir.Path() / "prefabs").string();
     EXPECT_EQ(err.str(),
               scene + ": /objects/0/components/0/prefab: asset file \"prefabs/missing.json\" not found\n" +
+                  scene + ": /objects/0/components/2/growBy: must be at least 0\n" +
                   scene + ": /objects/0/components/2/initialCount: initialCount (5) is more than maxCount (2)\n" +
                   scene + ": /objects/0/components/4/growBy: must be at least 0\n" +
-                  // prefabs checked apart are checked once the scene is built
+                  // prefabs checked apart are checked once the scene is built, also beside bad counts
                   p + "/bad.json: /components/0/speed: unknown field \"speed\" of Rotate (used at " + scene +
                   ": /objects/0/components/1/prefab)\n" +
+                  p + "/bad.json: /components/0/speed: unknown field \"speed\" of Rotate (used at " + scene +
+                  ": /objects/0/components/2/prefab)\n" +
                   p + "/self.json: /components/0/prefab: prefab cycle: prefabs/self.json -> prefabs/self.json (used "
                   "at " + scene + ": /objects/0/components/3/prefab)\n" +
                   scene + ": /objects/0/components/4/prefab: ObjectPool: required field \"prefab\" is not set\n"
-                  "6 problems found\n");
+                  "8 problems found\n");
     EXPECT_TRUE(out.str().empty());
 }

@@ -96,30 +96,32 @@ struct ObjectPoolLoading {
     // After the fields: the warm-up instances, read now so that `check` sees the prefab's problems.
     static void WarmUp(const json& j, void* typed, LoadContext& ctx, const std::string& p) {
         auto& pool = *static_cast<ObjectPool*>(typed);
-        bool ok = true;
-        const auto limit = [&](const char* key, int32_t value, int32_t least) {
+        // Every problem at once: the counts each, how they compare, and the prefab's own.
+        const auto atLeast = [&](const char* key, int32_t value, int32_t least) {
             if (value < least) {
                 ctx.Error(LoadContext::Child(p, key), "must be at least " + std::to_string(least));
-                ok = false;
+                return false;
             }
+            return true;
         };
-        limit("initialCount", pool.initialCount, 0);
-        limit("growBy", pool.growBy, 0);
-        limit("maxCount", pool.maxCount, 1);
-        if (ok && pool.initialCount > pool.maxCount) {
+        const bool initialOk = atLeast("initialCount", pool.initialCount, 0);
+        const bool growOk = atLeast("growBy", pool.growBy, 0);
+        const bool maxOk = atLeast("maxCount", pool.maxCount, 1);
+        bool ok = initialOk && growOk && maxOk;
+        if (initialOk && maxOk && pool.initialCount > pool.maxCount) {
             ctx.Error(LoadContext::Child(p, j.contains("initialCount") ? "initialCount" : "maxCount"),
                       "initialCount (" + std::to_string(pool.initialCount) + ") is more than maxCount (" +
                           std::to_string(pool.maxCount) + ")");
             ok = false;
         }
-        if (!ok || !pool.prefab) {
+        if (!pool.prefab) {
             return;
         }
-        if (pool.initialCount == 0) {
+        if (!ok || pool.initialCount == 0) {
             pool.prefab.Validate(ctx);
             return;
         }
-        pool.idle_.reserve(static_cast<size_t>(pool.maxCount));
+        pool.idle_.reserve(ObjectPool::kFirstIdle + static_cast<size_t>(pool.maxCount));
         for (int32_t i = 0; i < pool.initialCount; ++i) {
             const size_t errors = ctx.ErrorCount();
             SceneObject* o = pool.prefab.InstantiateNow(nullptr, ctx);
