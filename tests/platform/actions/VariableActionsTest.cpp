@@ -192,3 +192,30 @@ TEST(VariableActions, EveryKindWithParametersGetsItsSetCompareAndSwitch) {
     }
     EXPECT_EQ(registry.Find("AddString"), nullptr);
 }
+
+// A case without its event would match and fire nothing, not even noMatch: refused at load, either way round.
+TEST(VariableActions, ASwitchNeedsOneEventPerCase) {
+    struct Case {
+        const char* action;
+        const char* problem;  // "" when it loads
+    } cases[] = {
+        {R"({"type": "IntSwitch", "value": 2, "cases": [1, 2], "sendEvent": ["X"], "noMatch": "N"})",
+         "1 event for 2 cases: give one event per case, in the same order"},
+        {R"({"type": "StringSwitch", "value": "a", "cases": ["a"], "sendEvent": ["X", "Y"]})",
+         "2 events for 1 case: give one event per case, in the same order"},
+        {R"({"type": "FloatSwitch", "value": 0.5, "cases": [1], "sendEvent": ["X"]})", ""},
+        {R"({"type": "IntSwitch", "value": 1, "noMatch": "N"})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Registry registry;
+        app::RegisterAllTypes(registry);
+        Engine engine;
+        const SceneLoadResult r = SceneLoader::LoadText(
+            engine, registry, "{\"objects\": [" + Machine("A", std::string(R"([{"name": "S", "actions": [)") + c.action + "]}]") + "]}",
+            "s.json", ".");
+        EXPECT_EQ(testsupport::Problems(r),
+                  *c.problem ? std::string("s.json: /objects/0/components/0/states/0/actions/0/sendEvent: ") + c.problem + "\n"
+                             : "");
+    }
+}

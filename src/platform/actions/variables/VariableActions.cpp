@@ -241,7 +241,18 @@ void RegisterKind(Registry& registry) {
                 .Field("notEqual", &CompareValues<K>::notEqual, "Fired when they differ.")
                 .Field("everyFrame", &CompareValues<K>::everyFrame, "Compare every frame (fires every frame too).");
         }
-        RegisterAction<SwitchValue<K>>(registry, kind + "Switch")
+        auto switchValue = RegisterAction<SwitchValue<K>>(registry, kind + "Switch");
+        // One event per case: a case without one would match and fire nothing, not even noMatch.
+        switchValue.Info().customLoad = [](const json&, void* obj, LoadContext& ctx, const std::string& p) {
+            const auto& a = *static_cast<const SwitchValue<K>*>(obj);
+            if (a.cases.size() != a.sendEvent.size()) {
+                ctx.Error(LoadContext::Child(p, "sendEvent"),
+                          std::to_string(a.sendEvent.size()) + " event" + (a.sendEvent.size() == 1 ? "" : "s") +
+                              " for " + std::to_string(a.cases.size()) + " case" +
+                              (a.cases.size() == 1 ? "" : "s") + ": give one event per case, in the same order");
+            }
+        };
+        switchValue
             .Category("Logic")
             .Description(SwitchValue<K>::kByBound
                              ? "Fires the event of the first case whose bound the value is below."
