@@ -53,6 +53,24 @@ TEST_F(Spawns, CheckRefusesASpawnWithoutASourceWithBothOrWithAPoolThatHasNoObjec
     EXPECT_FALSE(platform::SceneLoader::Load(*engine, registry, scene).scene);
 }
 
+// The wave actions' spawner is checked the same way: a named object must carry a WaveSpawner.
+TEST_F(Spawns, CheckRefusesAWaveActionWhoseSpawnerHasNoWaveSpawner) {
+    const std::string scene = WriteScene("scene.json", R"({"objects": [
+        {"name": "Waves", "components": [{"type": "WaveSpawner", "waves": [{"prefab": "prefabs/shot.json"}]}]},
+        {"name": "Right"},
+        {"name": "Director", "components": [{"type": "StateMachine", "states": [{"name": "Go", "actions": [
+            {"type": "StartWave", "spawner": "Waves"},
+            {"type": "StopWaves", "spawner": "Waves"},
+            {"type": "StartWave", "spawner": "Right"},
+            {"type": "StopWaves", "spawner": "Right"}]}]}]}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckScene(scene, out, err), 2);
+    const std::string a = scene + ": /objects/2/components/0/states/0/actions/";
+    EXPECT_EQ(err.str(), a + "2/spawner: object \"Right\" has no component of the required type\n" +
+                             a + "3/spawner: object \"Right\" has no component of the required type\n"
+                                 "2 problems found\n");
+}
+
 // Bound to a variable, the pool is known only when the action runs: an object without an ObjectPool is
 // warned about there, nothing is stored and failedEvent goes out; a real pool fills storeObject.
 TEST_F(Spawns, APoolBoundToAVariableIsCheckedWhenTheActionRuns) {

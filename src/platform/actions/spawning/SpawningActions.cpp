@@ -5,8 +5,26 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/spawning/ObjectPool.h"
 #include "platform/spawning/SpawningTypes.h"
+#include "platform/spawning/WaveSpawner.h"
 
 namespace platform {
+
+namespace {
+
+// A spawner named in the file must carry a WaveSpawner, as a Spawn's pool must carry an ObjectPool.
+template <class A>
+void CheckSpawnerNamed(const json& j, void* action, LoadContext& ctx, const std::string& p) {
+    if (j.contains("spawner") && j["spawner"].is_string()) {
+        ctx.Defer([&a = *static_cast<A*>(action), &ctx, p, name = j["spawner"].get<std::string>()] {
+            SceneObject* holder = a.spawner.object.GetValue();  // nullptr: unknown, reported there
+            if (holder && !holder->GetComponent<WaveSpawner>()) {
+                ctx.Error(LoadContext::Child(p, "spawner"), NoComponentText(name));
+            }
+        });
+    }
+}
+
+} // namespace
 
 void RegisterSpawningActions(Registry& registry) {
     RegisterAction<Spawn>(registry, "Spawn")
@@ -42,12 +60,16 @@ void RegisterSpawningActions(Registry& registry) {
         .Category("Objects")
         .Description("Sends a spawned object back to the pool that made it.")
         .Field("sceneNode", &Despawn::sceneNode, "The object to send back.");
-    RegisterAction<StartWave>(registry, "StartWave")
+    auto startWave = RegisterAction<StartWave>(registry, "StartWave");
+    startWave.Info().customLoad = CheckSpawnerNamed<StartWave>;
+    startWave
         .Category("Objects")
         .Description("Starts a wave of a WaveSpawner; the wave running stops spawning.")
         .Field("spawner", &StartWave::spawner, "The object carrying the WaveSpawner.")
         .Field("waveIndex", &StartWave::waveIndex, "The wave, from 0; none: the first.");
-    RegisterAction<StopWaves>(registry, "StopWaves")
+    auto stopWaves = RegisterAction<StopWaves>(registry, "StopWaves");
+    stopWaves.Info().customLoad = CheckSpawnerNamed<StopWaves>;
+    stopWaves
         .Category("Objects")
         .Description("Stops a WaveSpawner's waves; objects already spawned stay.")
         .Field("spawner", &StopWaves::spawner, "The object carrying the WaveSpawner.");
