@@ -31,6 +31,22 @@ json DumpBinding(const Parameter& param);
 json ParameterSchema(json constant);
 std::string KindsText(AcceptsKind accepts);
 
+/// The file form shared by the parameters that only bind a variable an action writes into (or null): a
+/// binding of a kind `accepts` takes.
+template <class P, AcceptsKind accepts>
+struct VariableOnlyTraits {
+    static json Schema() { return ParameterSchema(nullptr); }
+    static void Load(const json& j, P& out, LoadContext& ctx, const std::string& p) {
+        if (j.is_null()) {
+            out.SetNone();
+            return;
+        }
+        LoadVariableBinding(j, out, accepts, ctx, p);
+    }
+    static json Dump(const P& v) { return DumpBinding(v); }
+    static bool IsUnset(const P& v) { return v.IsNone(); }
+};
+
 } // namespace fsmdetail
 
 /// How `list-types` names event fields (the loader tells them by their type, EventParameter).
@@ -71,18 +87,9 @@ struct FieldTraits<ValueParameter<T>> {
 };
 
 template <class T>
-struct FieldTraits<VariableParameter<T>> {
+struct FieldTraits<VariableParameter<T>>
+    : fsmdetail::VariableOnlyTraits<VariableParameter<T>, &ValueParameter<T>::Accepts> {
     static std::string TypeName() { return FieldTraits<T>::TypeName() + " variable ({\"var\": name})"; }
-    static json Schema() { return fsmdetail::ParameterSchema(nullptr); }
-    static void Load(const json& j, VariableParameter<T>& out, LoadContext& ctx, const std::string& p) {
-        if (j.is_null()) {
-            out.SetNone();
-            return;
-        }
-        fsmdetail::LoadVariableBinding(j, out, &ValueParameter<T>::Accepts, ctx, p);
-    }
-    static json Dump(const VariableParameter<T>& v) { return fsmdetail::DumpBinding(v); }
-    static bool IsUnset(const VariableParameter<T>& v) { return v.IsNone(); }
     static std::vector<std::string> EnumValues()
         requires requires { FieldTraits<T>::EnumValues(); }
     {
@@ -113,21 +120,12 @@ struct FieldTraits<ReferenceParameter<T>> {
 
 /// Only a binding (or null): the variable an action writes an object into.
 template <class T>
-struct FieldTraits<ReferenceVariableParameter<T>> {
+struct FieldTraits<ReferenceVariableParameter<T>>
+    : fsmdetail::VariableOnlyTraits<ReferenceVariableParameter<T>, &ReferenceParameter<T>::Accepts> {
     static std::string TypeName() {
         return std::is_same_v<T, Object> ? "object variable ({\"var\": name})"
                                          : "scene object variable ({\"var\": name})";
     }
-    static json Schema() { return fsmdetail::ParameterSchema(nullptr); }
-    static void Load(const json& j, ReferenceVariableParameter<T>& out, LoadContext& ctx, const std::string& p) {
-        if (j.is_null()) {
-            out.SetNone();
-            return;
-        }
-        fsmdetail::LoadVariableBinding(j, out, &ReferenceParameter<T>::Accepts, ctx, p);
-    }
-    static json Dump(const ReferenceVariableParameter<T>& v) { return fsmdetail::DumpBinding(v); }
-    static bool IsUnset(const ReferenceVariableParameter<T>& v) { return v.IsNone(); }
 };
 
 template <>

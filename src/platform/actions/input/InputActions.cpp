@@ -58,8 +58,8 @@ void CheckDefaultName(TypeBuilder<A>& builder, InputNameParameter<K> Owner::*mem
     builder.Info().customLoad = [member, key](const json& j, void* obj, LoadContext& ctx, const std::string& p) {
         const InputNameParameter<K>& name = static_cast<const A*>(obj)->*member;
         if (!j.contains(key) && name.IsConstant()) {
-            ctx.Defer([&ctx, kind = K, constant = name.GetConstant(), key = std::string(key), p] {
-                CheckName(kind, constant, ctx, p, " (" + key + " is not set, so it is \"" + constant + "\")");
+            ctx.Defer([&ctx, constant = name.GetConstant(), key = std::string(key), p] {
+                CheckName(K, constant, ctx, p, " (" + key + " is not set, so it is \"" + constant + "\")");
             });
         }
     };

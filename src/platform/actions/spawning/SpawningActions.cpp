@@ -11,17 +11,25 @@ namespace platform {
 
 namespace {
 
-// A spawner named in the file must carry a WaveSpawner, as a Spawn's pool must carry an ObjectPool.
-template <class A>
-void CheckSpawnerNamed(const json& j, void* action, LoadContext& ctx, const std::string& p) {
-    if (j.contains("spawner") && j["spawner"].is_string()) {
-        ctx.Defer([&a = *static_cast<A*>(action), &ctx, p, name = j["spawner"].get<std::string>()] {
-            SceneObject* holder = a.spawner.object.GetValue();  // nullptr: unknown, reported there
-            if (holder && !holder->GetComponent<WaveSpawner>()) {
-                ctx.Error(LoadContext::Child(p, "spawner"), NoComponentText(name));
+// An object the file names for `key` must carry a C: a pool its ObjectPool, a spawner its WaveSpawner.
+// Checked after the name resolved (an unknown one is reported there and reads nullptr); a holder bound to
+// a variable is only known at run time.
+template <class C>
+void CheckNamedHolder(const json& j, const char* key, const SceneObjectParameter& holder, LoadContext& ctx,
+                      const std::string& p) {
+    if (j.contains(key) && j[key].is_string()) {
+        ctx.Defer([&holder, &ctx, at = LoadContext::Child(p, key), name = j[key].get<std::string>()] {
+            SceneObject* o = holder.GetValue();
+            if (o && !o->GetComponent<C>()) {
+                ctx.Error(at, NoComponentText(name));
             }
         });
     }
+}
+
+template <class A>
+void CheckSpawnerNamed(const json& j, void* action, LoadContext& ctx, const std::string& p) {
+    CheckNamedHolder<WaveSpawner>(j, "spawner", static_cast<A*>(action)->spawner.object, ctx, p);
 }
 
 } // namespace
@@ -45,16 +53,7 @@ void RegisterSpawningActions(Registry& registry) {
         Spawn& spawn = *static_cast<Spawn*>(action);
         spawn.prefab.Validate(ctx);
         CheckOneSource(j, "Spawn", ctx, p);
-        if (j.contains("pool") && j["pool"].is_string()) {
-            // After the name resolved (an unknown one is reported there). A bound pool is only known at run time.
-            ctx.Defer([&spawn, &ctx, p, name = j["pool"].get<std::string>()] {
-                // A name always loads as a constant: an unresolved one reads nullptr.
-                SceneObject* holder = spawn.pool.GetValue();
-                if (holder && !holder->GetComponent<ObjectPool>()) {
-                    ctx.Error(LoadContext::Child(p, "pool"), NoComponentText(name));
-                }
-            });
-        }
+        CheckNamedHolder<ObjectPool>(j, "pool", spawn.pool, ctx, p);
     };
     RegisterAction<Despawn>(registry, "Despawn")
         .Category("Objects")
