@@ -3,6 +3,7 @@
 // "allocations" the heap allocations per frame (every operator new of this program is counted): zero.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -28,15 +29,17 @@ struct SpawnRecord {
 
 // Each frame's loops sit in a function of their own that starts on a cache line, so that where the linker
 // happens to put them does not move either figure (the plain loop alone varied by a quarter with it).
+// The spawned objects are kept in a fixed array, as a game's own list of them would be: a vector's
+// push_back there (a test for room, and its end kept in memory) would count against the pool what is only
+// the bench's bookkeeping.
 [[gnu::noinline, gnu::aligned(64)]] void SpawnAndDespawn(platform::ObjectPool& pool,
-                                                        std::vector<platform::SceneObject*>& out) {
+                                                        std::array<platform::SceneObject*, kSpawns>& out) {
     for (int i = 0; i < kSpawns; ++i) {
-        out.push_back(pool.Spawn({static_cast<float>(i), 0, 0}));
+        out[static_cast<size_t>(i)] = pool.Spawn({static_cast<float>(i), 0, 0});
     }
     for (platform::SceneObject* o : out) {
         pool.Despawn(*o);
     }
-    out.clear();
 }
 
 [[gnu::noinline, gnu::aligned(64)]] void PushAndPop(std::vector<SpawnRecord>& records) {
@@ -76,8 +79,7 @@ void BM_SpawnAndDespawnFromAWarmPool(benchmark::State& state) {
     engine.SetScene(std::move(loaded.scene));
     engine.RunFrame();
     auto& pool = *engine.GetScene().FindObject("Shots")->GetComponent<platform::ObjectPool>();
-    std::vector<platform::SceneObject*> out;
-    out.reserve(kSpawns);
+    std::array<platform::SceneObject*, kSpawns> out{};
     SpawnAndDespawn(pool, out);  // warm-up: every capacity reaches its size
     int64_t allocations = 0;
     for (auto _ : state) {

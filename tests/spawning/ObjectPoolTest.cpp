@@ -428,6 +428,58 @@ TEST_F(ObjectPools, ADespawnHookThatEndsItsOwnInstanceLeavesNothingGivenBackTwic
     }
 }
 
+// An instance whose OnDespawn destroys its pool goes with the pool's idle ones: it is not left behind as an
+// idle instance that nothing will ever spawn or destroy.
+TEST_F(ObjectPools, AnInstanceWhosePoolWentDuringItsDespawnGoesWithIt) {
+    struct PoolBreaker : platform::Behaviour {
+        platform::ObjectPool* pool = nullptr;
+        void OnDespawn() override {
+            if (pool) {
+                GetScene().Destroy(pool);
+                pool = nullptr;
+            }
+        }
+    };
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 2, "maxCount": 2)");
+    Frame();
+    platform::SceneObject* shot = pool.Spawn({0, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    shot->AddComponent<PoolBreaker>()->pool = &pool;
+    EXPECT_TRUE(pool.Despawn(*shot));
+    EXPECT_TRUE(shot->IsDestroyed());
+    EXPECT_EQ(pool.GetIdleCount(), 0);
+    EXPECT_EQ(pool.Spawn({0, 0, 0}), nullptr);
+    Frame();
+    EXPECT_EQ(CountNamed("Shot", false) + CountNamed("Shot", true), 0);
+}
+
+// Instances lost and made again, many times over: the idle list keeps room for every live instance, and
+// every spawn and despawn still gives the right instance.
+TEST_F(ObjectPools, InstancesLostAndMadeAgainKeepTheIdleListWhole) {
+    platform::ObjectPool& pool = LoadPool(R"("initialCount": 3, "growBy": 2, "maxCount": 4)");
+    Frame();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<platform::SceneObject*> shots;
+        while (platform::SceneObject* o = pool.Spawn({0, 0, 0})) {
+            shots.push_back(o);
+        }
+        ASSERT_EQ(shots.size(), 4u);
+        for (size_t i = 0; i < shots.size(); ++i) {
+            if (i % 2 == 0) {
+                EXPECT_TRUE(pool.Despawn(*shots[i]));
+            }
+        }
+        engine->GetScene().Destroy(shots[1]);  // lost while out
+        engine->GetScene().Destroy(shots[2]);  // lost while idle: a hole in the list
+        EXPECT_TRUE(pool.Despawn(*shots[3]));
+        Frame();
+        EXPECT_EQ(pool.GetCount(), 2);
+        EXPECT_EQ(pool.GetIdleCount(), 2);
+        EXPECT_EQ(pool.GetSpawnedCount(), 0);
+    }
+}
+
 TEST_F(ObjectPools, ADryPoolGrowsToItsMaximumThenRefusesWithOneWarning) {
     platform::ObjectPool& pool = LoadPool(R"("initialCount": 2, "growBy": 3, "maxCount": 6)");
     Frame();

@@ -59,9 +59,12 @@ void Engine::RunPhase(internal::BehaviourListId list, void (Behaviour::*hook)())
     internal::BehaviourList& phase = scene_->List(list);
     phase.Prepare();
     const auto& behaviours = phase.Items();
+    const auto& slots = phase.ActivitySlots();
     for (size_t i = 0, n = behaviours.size(); i < n; ++i) {
+        // Whether it is active first, from the flag table (a destroyed behaviour is not): an inactive one,
+        // such as an idle pool instance's, is passed without reading the behaviour itself.
         Behaviour* b = behaviours[i];
-        if (b && !b->IsDestroyed() && b->started_ && b->IsActiveAndEnabled()) {
+        if (b && internal::activityTable[slots[i]].Active() && b->started_) {
             (b->*hook)();
         }
     }

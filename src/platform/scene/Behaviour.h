@@ -37,14 +37,33 @@ enum HookBits : uint8_t {
     kEveryHook = 127
 };
 inline constexpr uint32_t kNoSlot = UINT32_MAX;
+
+/// A behaviour's own enabled flag, and whether everything else its active state needs holds. They are kept
+/// apart from the behaviour, in one table for all behaviours, so that switching many of them at once (an
+/// object pool's spawns and despawns) writes a few lines of the table instead of one line of each behaviour,
+/// and writes without reading: the enabled flag stays as it is. Main thread only, as objects are.
+struct ActivityFlags {
+    bool enabled = true;
+    /// Not destroyed, the object active in the hierarchy and its scene running, as of the last refresh.
+    bool inPlay = false;
+    bool Active() const { return enabled & inPlay; }
+};
+/// The table's first entry; it moves when the table grows, so hold an index (a behaviour's slot) instead.
+inline ActivityFlags* activityTable = nullptr;
+/// A slot of the table with the flags of a new behaviour, and its return once that behaviour's memory goes.
+uint32_t TakeActivitySlot();
+void GiveActivitySlot(uint32_t slot);
 } // namespace internal
 
 class Behaviour : public Component {
 public:
-    bool IsEnabled() const { return enabled_; }
+    Behaviour() : activitySlot_(internal::TakeActivitySlot()) {}
+    ~Behaviour() override { internal::GiveActivitySlot(activitySlot_); }
+
+    bool IsEnabled() const { return Flags().enabled; }
     void SetEnabled(bool enabled);
     /// Enabled, on an object that is active in the hierarchy, in a running scene, and not destroyed.
-    bool IsActiveAndEnabled() const { return active_; }
+    bool IsActiveAndEnabled() const { return Flags().Active(); }
     bool HasStarted() const { return started_; }
     /// The execution order of this behaviour's type (Engine::SetExecutionOrder): lower runs earlier in every
     /// per-frame phase.
@@ -92,7 +111,7 @@ public:
     virtual void OnDespawn() {}
 
     /// Re-evaluates the effective active state and runs OnEnable or OnDisable on a change.
-    void RefreshActiveState();
+    void RefreshActiveState() { SettleActiveState(IsActiveAndEnabled()); }
     /// The hooks this behaviour's type overrides (internal::HookBits): a caller may skip calling the others.
     uint8_t GetOverriddenHooks() const { return hooks_; }
     /// OnSpawn or OnDespawn, skipped when the type does not override it.
@@ -120,8 +139,11 @@ private:
     friend class Scene;
     friend class SceneObject;
     friend class internal::BehaviourList;
-    bool enabled_ = true;
-    bool active_ = false;
+    friend class ActivationPlan;
+    internal::ActivityFlags& Flags() const { return internal::activityTable[activitySlot_]; }
+    /// RefreshActiveState for a behaviour that was active (`wasActive`) before its enabled flag changed.
+    void SettleActiveState(bool wasActive);
+    uint32_t activitySlot_;  // this behaviour's entry of internal::activityTable, for its whole life
     bool started_ = false;
     void ChangeHookWanted(uint8_t hook, bool wanted);
 

@@ -15,6 +15,7 @@ void BehaviourList::Add(Behaviour& b) {
     }
     b.listSlots_[id_] = static_cast<uint32_t>(items_.size());
     items_.push_back(&b);
+    activitySlots_.push_back(b.activitySlot_);
     if (unsorted_) {
         return;
     }
@@ -53,6 +54,7 @@ void BehaviourList::Compact() {
         }
     }
     items_.resize(out);
+    activitySlots_.resize(out);  // Reindex below fills it
     sortedEnd_ = sortedEnd_ == 0 ? 0 : sortedOut;
     holes_ = 0;
     Reindex(0);
@@ -61,6 +63,7 @@ void BehaviourList::Compact() {
 void BehaviourList::Reindex(size_t from) {
     for (size_t i = from; i < items_.size(); ++i) {
         items_[i]->listSlots_[id_] = static_cast<uint32_t>(i);
+        activitySlots_[i] = items_[i]->activitySlot_;
     }
 }
 
@@ -104,6 +107,7 @@ void BehaviourList::Clear() {
         }
     }
     items_.clear();
+    activitySlots_.clear();
     holes_ = 0;
     sortedEnd_ = 0;
     unsorted_ = false;

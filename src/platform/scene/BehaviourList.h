@@ -31,6 +31,9 @@ public:
 
     /// Entries, with nullptr for holes. Appending during a walk by index leaves earlier indices in place.
     const std::vector<Behaviour*>& Items() const { return items_; }
+    /// For each entry that is no hole, the behaviour's slot of the flag table (internal::activityTable): a
+    /// walk reads whether it is active without reading the behaviour itself.
+    const std::vector<uint32_t>& ActivitySlots() const { return activitySlots_; }
 
 private:
     static bool RunsBefore(const Behaviour* a, const Behaviour* b);
@@ -39,6 +42,7 @@ private:
 
     BehaviourListId id_;
     std::vector<Behaviour*> items_;
+    std::vector<uint32_t> activitySlots_;  // beside items_, index for index
     size_t holes_ = 0;
     size_t sortedEnd_ = 0;  // items_[0, sortedEnd_) are in order; newcomers follow
     bool unsorted_ = false;

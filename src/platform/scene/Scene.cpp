@@ -133,8 +133,7 @@ void Scene::DestroyRecursive(SceneObject& o) {
     // Behaviours see their object still alive in OnDisable, then everything goes missing together.
     for (size_t i = 0; i < o.components_.size(); ++i) {
         if (auto* b = o.components_[i]->AsBehaviour(); b && !b->IsDestroyed()) {
-            b->enabled_ = false;
-            b->RefreshActiveState();
+            b->SetEnabled(false);
         }
     }
     for (size_t i = 0; i < o.children_.size(); ++i) {

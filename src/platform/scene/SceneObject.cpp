@@ -28,12 +28,11 @@ void SceneObject::SetActiveInTurn(bool active, ActivationPlan& plan) {
     const bool rootOn = scene_->IsActive() && IsActiveInHierarchy();
     for (size_t i = 0; i < below.size(); ++i) {
         Behaviour& b = *below[i].behaviour;
-        const bool now = rootOn && below[i].pathActive && b.enabled_ && !b.IsDestroyed();
-        if (now == b.active_) {
-            continue;
-        }
-        if (!(b.hooks_ & (now ? internal::kEnableHook : internal::kDisableHook))) {
-            b.active_ = now;
+        internal::ActivityFlags& f = b.Flags();
+        const bool inPlay = rootOn && below[i].pathActive && !b.IsDestroyed();
+        const bool now = f.enabled && inPlay;
+        if (now == f.Active() || !(b.hooks_ & (now ? internal::kEnableHook : internal::kDisableHook))) {
+            f.inPlay = inPlay;
             continue;
         }
         b.RefreshActiveState();
@@ -47,8 +46,7 @@ void SceneObject::SetActiveInTurn(bool active, ActivationPlan& plan) {
 void SceneObject::SwitchRestByFlags(bool active, const ActivationPlan& plan) {
     const std::vector<ActivationPlan::Entry>& entries = plan.entries_;
     for (size_t i = ActivationPlan::kFirstCount; i < entries.size(); ++i) {
-        Behaviour& b = *entries[i].behaviour;
-        b.active_ = active && plan.sceneActive_ && entries[i].pathActive && b.enabled_;
+        entries[i].behaviour->Flags().inPlay = active && plan.sceneActive_ && entries[i].pathActive;
     }
 }
 

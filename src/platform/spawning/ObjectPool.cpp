@@ -14,16 +14,15 @@ void PooledObject::OnDestroy() {
         ++pool->lost_;
         if (IsSpawned()) {
             --pool->spawned_;
-        } else if (idleSlot_ < pool->idle_.size() && pool->idle_[idleSlot_].mark == this) {
+        } else if (idleSlot_ < pool->idleTop_ && pool->idle_[idleSlot_].mark == this) {
             pool->idle_[idleSlot_] = {};
         }
     }
 }
 
 PooledObject* ObjectPool::TakeIdle() {
-    while (idle_.size() > kFirstIdle) {
-        PooledObject* mark = idle_.back().mark;
-        idle_.pop_back();
+    while (idleTop_ > kFirstIdle) {
+        PooledObject* mark = idle_[--idleTop_].mark;
         // An instance on its way out (a component's OnDestroy spawning from this pool) is not handed out.
         if (mark && !mark->GetSceneObject().IsDestroyed()) {
             return mark;
@@ -34,13 +33,27 @@ PooledObject* ObjectPool::TakeIdle() {
 
 int32_t ObjectPool::GetIdleCount() const {
     return static_cast<int32_t>(
-        std::count_if(idle_.begin(), idle_.end(), [](const Idle& i) { return i.mark != nullptr; }));
+        std::count_if(idle_.begin(), idle_.begin() + idleTop_, [](const Idle& i) { return i.mark != nullptr; }));
+}
+
+void ObjectPool::CloseIdleHoles() {
+    uint32_t kept = kFirstIdle;
+    for (uint32_t i = kFirstIdle; i < idleTop_; ++i) {
+        if (PooledObject* mark = idle_[i].mark) {
+            mark->idleSlot_ = kept;
+            idle_[kept++] = idle_[i];
+        }
+    }
+    idleTop_ = kept;
+    // Room for each live instance again; the entries of the lost ones are not needed any more.
+    idle_.resize(kFirstIdle + static_cast<size_t>(GetCount()));
 }
 
 void ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
     instance.Pin(&markKey_, mark);  // found by Despawn without a search
+    idle_.emplace_back();           // its room for when it is idle
     GiveIdle(*mark, instance);
     ++made_;
 }
@@ -48,7 +61,8 @@ void ObjectPool::Adopt(SceneObject& instance) {
 int32_t ObjectPool::Grow(int32_t n) {
     const int32_t room = std::max(0, maxCount - GetCount());
     n = std::min(n, room);
-    idle_.reserve(kFirstIdle + static_cast<size_t>(std::max(0, GetCount() + n)));
+    CloseIdleHoles();
+    idle_.reserve(kFirstIdle + static_cast<size_t>(GetCount() + std::max(0, n)));
     int32_t madeNow = 0;
     for (int32_t i = 0; i < n; ++i) {
         std::string error;
@@ -127,6 +141,11 @@ SceneObject* ObjectPool::SpawnSlow(Vector3 position, Quaternion rotation, SceneO
     ++spawned_;
     o.SetActive(true, mark->plan_);
     CallSpawnHooks(*mark, true);
+    if (IsDestroyed()) {
+        // A hook destroyed this pool, and the hooks' plan was listed after that: out of date again, so
+        // that no fast Despawn through this pool's memory takes the instance back.
+        ActivationPlan::Invalidate();
+    }
     return &o;
 }
 
@@ -146,6 +165,11 @@ bool ObjectPool::DespawnSlow(SceneObject& object) {
     if (object.IsDestroyed()) {
         return true;  // an OnDisable destroyed it: gone, not idle
     }
+    if (IsDestroyed()) {
+        // A hook destroyed this pool: its idle instances went with it, and so does this one.
+        GetScene().Destroy(&object);
+        return true;
+    }
     if (object.GetParent()) {
         object.SetParent(nullptr, false);
     }
@@ -161,12 +185,12 @@ bool ObjectPool::DespawnAny(SceneObject& object) {
 
 void ObjectPool::OnDestroy() {
     // Idle instances belong to no one else; spawned ones live on as ordinary objects.
-    for (const Idle& i : idle_) {
-        if (i.mark) {
-            GetScene().Destroy(i.root);
+    for (uint32_t i = kFirstIdle; i < idleTop_; ++i) {
+        if (idle_[i].mark) {
+            GetScene().Destroy(idle_[i].root);
         }
     }
-    idle_.resize(kFirstIdle);
+    idleTop_ = kFirstIdle;
 }
 
 } // namespace platform

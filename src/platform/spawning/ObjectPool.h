@@ -63,12 +63,12 @@ public:
         // steps for every case.
         // A destroyed pool has no idle instance (they go with it, and none is given back to it), and the
         // idle list always ends in the empty entry at its bottom: neither needs a check of its own.
-        const Idle next = idle_.back();
+        const Idle next = idle_[idleTop_ - 1];
         PooledObject* mark = next.mark;
         if (!mark || parent || !next.root->SwitchesByFlags(true, mark->plan_)) {
             return SpawnSlow(position, rotation, parent);
         }
-        idle_.pop_back();
+        --idleTop_;
         SceneObject& o = *next.root;
         o.GetTransform().SetLocalPositionAndRotation(position, rotation);
         mark->outOf_ = this;
@@ -81,9 +81,10 @@ public:
     /// an OnDespawn destroyed the instance or sent it back itself, which ends it there). False (and nothing
     /// done) for an object that is not one of this pool's spawned instances.
     bool Despawn(SceneObject& object) {
+        // A pool's destruction makes every plan out of date, and none is listed for its instances again
+        // while it is destroyed (SpawnSlow sees to the one it was spawning): a current plan means it lives.
         PooledObject* mark = MarkOf(object);
-        if (!mark || mark->outOf_ != this || IsDestroyed() ||
-            !object.SwitchesByFlags(false, mark->plan_)) {  // also not destroyed
+        if (!mark || mark->outOf_ != this || !object.SwitchesByFlags(false, mark->plan_)) {  // also not destroyed
             return DespawnSlow(object);
         }
         --spawned_;
@@ -114,9 +115,10 @@ private:
     void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
     void GiveIdle(PooledObject& mark, SceneObject& root) {
-        mark.idleSlot_ = static_cast<uint32_t>(idle_.size());
-        idle_.push_back({&mark, &root});
+        mark.idleSlot_ = idleTop_;
+        idle_[idleTop_++] = {&mark, &root};
     }
+    void CloseIdleHoles();
     PooledObject* TakeWhenDry();
     static void CallSpawnHooks(PooledObject& mark, bool spawn);
     static void TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn);
@@ -125,16 +127,18 @@ private:
     }
     static inline const char markKey_ = 0;  // the key of the pool's pin: only a PooledObject is pinned under it
 
-    // The idle instances' marks with their roots, the one given back last at the end: a spawn reads the
-    // mark and the root at once. Plain pointers, not references: a mark destroyed while idle clears its
-    // entry, and the holes are skipped. The first entry is always such a hole, so that the list is never
-    // empty (kFirstIdle is the first real one).
+    // The idle instances' marks with their roots, the one given back last on top: a spawn reads the mark
+    // and the root at once. Plain pointers, not references: a mark destroyed while idle clears its entry,
+    // and the holes are skipped. The first entry is always such a hole, so that the list is never empty
+    // (kFirstIdle is the first real one). The first idleTop_ entries are in use; there is always room for
+    // every live instance and every hole, so that giving one back needs no test for room.
     struct Idle {
         PooledObject* mark = nullptr;
         SceneObject* root = nullptr;
     };
-    static constexpr size_t kFirstIdle = 1;
+    static constexpr uint32_t kFirstIdle = 1;
     std::vector<Idle> idle_ = std::vector<Idle>(kFirstIdle);
+    uint32_t idleTop_ = kFirstIdle;
     int32_t made_ = 0;
     int32_t lost_ = 0;  // made, then destroyed by someone else while out
     int32_t spawned_ = 0;
