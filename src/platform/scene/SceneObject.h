@@ -61,7 +61,14 @@ public:
                      "SceneObject::SwitchesByFlags: the plan was listed for another object");
         return activeSelf_ != active && plan.SwitchesByFlags(active);
     }
-    /// SetActive(active, plan) where SwitchesByFlags holds.
+    /// The same without the test of the object's own flag: where it is already `active`, a flag-only switch
+    /// writes again what the flags already are. For a caller that switches either way (an object pool).
+    bool MaySwitchByFlags(bool active, const ActivationPlan& plan) const {
+        SHMUP_ASSERT(!plan.SwitchesByFlags(active) || plan.root_ == this,
+                     "SceneObject::MaySwitchByFlags: the plan was listed for another object");
+        return plan.SwitchesByFlags(active);
+    }
+    /// SetActive(active, plan) where SwitchesByFlags or MaySwitchByFlags holds.
     void SwitchByFlags(bool active, const ActivationPlan& plan) {
         activeSelf_ = active;  // below no root: no plan reads this flag
         // A current plan lists no destroyed behaviour: destroying one makes every plan out of date.

@@ -65,7 +65,7 @@ public:
         // idle list always ends in the empty entry at its bottom: neither needs a check of its own.
         const Idle next = idle_[idleTop_ - 1];
         PooledObject* mark = next.mark;
-        if (!mark || parent || !next.root->SwitchesByFlags(true, mark->plan_)) {
+        if (!mark || parent || !next.root->MaySwitchByFlags(true, mark->plan_)) {
             return SpawnSlow(position, rotation, parent);
         }
         --idleTop_;
@@ -84,7 +84,7 @@ public:
         // A pool's destruction makes every plan out of date, and none is listed for its instances again
         // while it is destroyed (SpawnSlow sees to the one it was spawning): a current plan means it lives.
         PooledObject* mark = MarkOf(object);
-        if (!mark || mark->outOf_ != this || !object.SwitchesByFlags(false, mark->plan_)) {  // also not destroyed
+        if (!mark || mark->outOf_ != this || !object.MaySwitchByFlags(false, mark->plan_)) {  // also not destroyed
             return DespawnSlow(object);
         }
         --spawned_;
