@@ -117,6 +117,7 @@ void Scene::DestroyComponent(Component& c) {
     c.MarkDestroyed();
     SceneObject::StructureChanged();
     if (c.owner_->pinned_ == &c) {
+        c.owner_->pinKey_ = nullptr;
         c.owner_->pinned_ = nullptr;
     }
     if (b) {

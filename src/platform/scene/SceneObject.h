@@ -93,9 +93,13 @@ public:
 
     /// A component that a higher layer pins on the object to find it again without a search, under a key
     /// of its own (the address of something only it has): an object pool pins its mark on each instance's
-    /// root. nullptr for another key, or once the component is destroyed. One pin per object.
+    /// root. nullptr for another key, or once the component is destroyed (which takes the pin away). One pin
+    /// per object.
     Component* GetPinned(const void* key) const { return pinKey_ == key ? pinned_ : nullptr; }
+    /// Whether a live component is pinned under `key`: GetPinned(key) is then that component, never nullptr.
+    bool IsPinnedUnder(const void* key) const { return pinKey_ == key; }
     void Pin(const void* key, Component* component) {
+        SHMUP_ASSERT(component != nullptr, "SceneObject::Pin: nothing to pin");
         pinKey_ = key;
         pinned_ = component;
     }

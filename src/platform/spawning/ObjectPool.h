@@ -83,8 +83,11 @@ public:
     bool Despawn(SceneObject& object) {
         // A pool's destruction makes every plan out of date, and none is listed for its instances again
         // while it is destroyed (SpawnSlow sees to the one it was spawning): a current plan means it lives.
-        PooledObject* mark = MarkOf(object);
-        if (!mark || mark->outOf_ != this || !object.MaySwitchByFlags(false, mark->plan_)) {  // also not destroyed
+        if (!object.IsPinnedUnder(&markKey_)) {
+            return DespawnSlow(object);
+        }
+        PooledObject* mark = MarkOf(object);  // not nullptr: the pin goes with its component
+        if (mark->outOf_ != this || !object.MaySwitchByFlags(false, mark->plan_)) {  // also not destroyed
             return DespawnSlow(object);
         }
         --spawned_;
