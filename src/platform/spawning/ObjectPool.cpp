@@ -14,15 +14,15 @@ void PooledObject::OnDestroy() {
         ++pool->lost_;
         if (IsSpawned()) {
             --pool->spawned_;
-        } else if (idleSlot_ < pool->idleTop_ && pool->idle_[idleSlot_].mark == this) {
-            pool->idle_[idleSlot_] = {};
+        } else if (idleEntry_ && idleEntry_ < pool->idleTop_ && idleEntry_->mark == this) {
+            *idleEntry_ = {};
         }
     }
 }
 
 PooledObject* ObjectPool::TakeIdle() {
-    while (idleTop_ > kFirstIdle) {
-        PooledObject* mark = idle_[--idleTop_].mark;
+    while (idleTop_ > IdleBottom()) {
+        PooledObject* mark = (--idleTop_)->mark;
         // An instance on its way out (a component's OnDestroy spawning from this pool) is not handed out.
         if (mark && !mark->GetSceneObject().IsDestroyed()) {
             return mark;
@@ -33,27 +33,45 @@ PooledObject* ObjectPool::TakeIdle() {
 
 int32_t ObjectPool::GetIdleCount() const {
     return static_cast<int32_t>(
-        std::count_if(idle_.begin(), idle_.begin() + idleTop_, [](const Idle& i) { return i.mark != nullptr; }));
+        std::count_if(idle_.data(), static_cast<const Idle*>(idleTop_), [](const Idle& i) { return i.mark != nullptr; }));
 }
 
 void ObjectPool::CloseIdleHoles() {
-    uint32_t kept = kFirstIdle;
-    for (uint32_t i = kFirstIdle; i < idleTop_; ++i) {
-        if (PooledObject* mark = idle_[i].mark) {
-            mark->idleSlot_ = kept;
-            idle_[kept++] = idle_[i];
+    Idle* kept = IdleBottom();
+    for (Idle* i = IdleBottom(); i < idleTop_; ++i) {
+        if (i->mark) {
+            i->mark->idleEntry_ = kept;
+            *kept++ = *i;
         }
     }
     idleTop_ = kept;
-    // Room for each live instance again; the entries of the lost ones are not needed any more.
+    // Room for each live instance again; the entries of the lost ones are not needed any more. Never more
+    // than the list holds now (it has room for every live instance and hole), so nothing moves.
     idle_.resize(kFirstIdle + static_cast<size_t>(GetCount()));
+}
+
+void ObjectPool::ReserveIdle(size_t n) {
+    if (n <= idle_.capacity()) {
+        return;
+    }
+    const size_t top = static_cast<size_t>(idleTop_ - idle_.data());
+    idle_.reserve(n);
+    idleTop_ = idle_.data() + top;
+    for (Idle* i = IdleBottom(); i < idleTop_; ++i) {
+        if (i->mark) {
+            i->mark->idleEntry_ = i;
+        }
+    }
 }
 
 void ObjectPool::Adopt(SceneObject& instance) {
     auto* mark = instance.AddComponent<PooledObject>();
     mark->pool_ = this;
     instance.Pin(&markKey_, mark);  // found by Despawn without a search
-    idle_.emplace_back();           // its room for when it is idle
+    if (idle_.size() == idle_.capacity()) {
+        ReserveIdle(2 * idle_.capacity());
+    }
+    idle_.emplace_back();  // its room for when it is idle
     GiveIdle(*mark, instance);
     ++made_;
 }
@@ -62,7 +80,7 @@ int32_t ObjectPool::Grow(int32_t n) {
     const int32_t room = std::max(0, maxCount - GetCount());
     n = std::min(n, room);
     CloseIdleHoles();
-    idle_.reserve(kFirstIdle + static_cast<size_t>(GetCount() + std::max(0, n)));
+    ReserveIdle(kFirstIdle + static_cast<size_t>(GetCount() + std::max(0, n)));
     int32_t madeNow = 0;
     for (int32_t i = 0; i < n; ++i) {
         std::string error;
@@ -159,7 +177,7 @@ bool ObjectPool::DespawnSlow(SceneObject& object) {
         return true;  // a hook destroyed the instance or sent it back itself: it is no longer out either way
     }
     mark->outOf_ = nullptr;  // no longer out, not yet idle
-    mark->idleSlot_ = PooledObject::kNowhere;
+    mark->idleEntry_ = nullptr;
     --spawned_;
     object.SetActive(false, mark->plan_);
     if (object.IsDestroyed()) {
@@ -185,12 +203,12 @@ bool ObjectPool::DespawnAny(SceneObject& object) {
 
 void ObjectPool::OnDestroy() {
     // Idle instances belong to no one else; spawned ones live on as ordinary objects.
-    for (uint32_t i = kFirstIdle; i < idleTop_; ++i) {
-        if (idle_[i].mark) {
-            GetScene().Destroy(idle_[i].root);
+    for (Idle* i = IdleBottom(); i < idleTop_; ++i) {
+        if (i->mark) {
+            GetScene().Destroy(i->root);
         }
     }
-    idleTop_ = kFirstIdle;
+    idleTop_ = IdleBottom();
 }
 
 } // namespace platform

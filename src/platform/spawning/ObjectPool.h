@@ -18,6 +18,13 @@
 namespace platform {
 
 class ObjectPool;
+class PooledObject;
+
+/// An entry of a pool's list of idle instances.
+struct IdleEntry {
+    PooledObject* mark = nullptr;
+    SceneObject* root = nullptr;
+};
 
 /// The mark a pool leaves on each of its instances' roots: which pool, and whether the instance is out.
 /// Aligned so that what a spawn and a despawn read of it shares one cache line.
@@ -32,14 +39,13 @@ public:
 
 private:
     friend class ObjectPool;
-    static constexpr uint32_t kNowhere = UINT32_MAX;
     // The line Spawn and Despawn read.
     /// The pool while the instance is out, else nullptr. A plain pointer, which Despawn compares only while
     /// the plan holds and the pool lives: a new pool made in a destroyed one's memory makes every plan out
     /// of date, and only the pool's own spawns and despawns list this one again.
     alignas(64) ObjectPool* outOf_ = nullptr;
     int32_t spawnCount_ = 0;
-    uint32_t idleSlot_ = kNowhere;  // while idle, where the pool's idle list holds the mark
+    IdleEntry* idleEntry_ = nullptr;  // while idle, where the pool's idle list holds the mark
     /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
     /// when something below the root changed (so a spawn and a despawn walk no tree and allocate nothing).
     ActivationPlan plan_;
@@ -63,7 +69,7 @@ public:
         // steps for every case.
         // A destroyed pool has no idle instance (they go with it, and none is given back to it), and the
         // idle list always ends in the empty entry at its bottom: neither needs a check of its own.
-        const Idle next = idle_[idleTop_ - 1];
+        const Idle next = idleTop_[-1];
         PooledObject* mark = next.mark;
         if (!mark || parent || !next.root->MaySwitchByFlags(true, mark->plan_)) {
             return SpawnSlow(position, rotation, parent);
@@ -118,10 +124,14 @@ private:
     void Adopt(SceneObject& instance);
     PooledObject* TakeIdle();
     void GiveIdle(PooledObject& mark, SceneObject& root) {
-        mark.idleSlot_ = idleTop_;
-        idle_[idleTop_++] = {&mark, &root};
+        SHMUP_ASSERT(idleTop_ < idle_.data() + idle_.size(), "ObjectPool: no room kept for an idle instance");
+        mark.idleEntry_ = idleTop_;
+        *idleTop_++ = {&mark, &root};
     }
     void CloseIdleHoles();
+    /// Room for `n` entries in all; entries that move are pointed to again from their marks.
+    void ReserveIdle(size_t n);
+    IdleEntry* IdleBottom() { return idle_.data() + kFirstIdle; }
     PooledObject* TakeWhenDry();
     static void CallSpawnHooks(PooledObject& mark, bool spawn);
     static void TellSpawnHooks(const std::vector<ActivationPlan::Entry>& behaviours, bool spawn);
@@ -133,15 +143,12 @@ private:
     // The idle instances' marks with their roots, the one given back last on top: a spawn reads the mark
     // and the root at once. Plain pointers, not references: a mark destroyed while idle clears its entry,
     // and the holes are skipped. The first entry is always such a hole, so that the list is never empty
-    // (kFirstIdle is the first real one). The first idleTop_ entries are in use; there is always room for
+    // (kFirstIdle is the first real one). The entries below idleTop_ are in use; there is always room for
     // every live instance and every hole, so that giving one back needs no test for room.
-    struct Idle {
-        PooledObject* mark = nullptr;
-        SceneObject* root = nullptr;
-    };
+    using Idle = IdleEntry;
     static constexpr uint32_t kFirstIdle = 1;
     std::vector<Idle> idle_ = std::vector<Idle>(kFirstIdle);
-    uint32_t idleTop_ = kFirstIdle;
+    Idle* idleTop_ = idle_.data() + kFirstIdle;
     int32_t made_ = 0;
     int32_t lost_ = 0;  // made, then destroyed by someone else while out
     int32_t spawned_ = 0;

@@ -121,7 +121,7 @@ struct ObjectPoolLoading {
             pool.prefab.Validate(ctx);
             return;
         }
-        pool.idle_.reserve(ObjectPool::kFirstIdle + static_cast<size_t>(pool.maxCount));
+        pool.ReserveIdle(ObjectPool::kFirstIdle + static_cast<size_t>(pool.maxCount));
         for (int32_t i = 0; i < pool.initialCount; ++i) {
             const size_t errors = ctx.ErrorCount();
             SceneObject* o = pool.prefab.InstantiateNow(nullptr, ctx);
