@@ -14,7 +14,7 @@ void PooledObject::OnDestroy() {
         ++pool->lost_;
         if (IsSpawned()) {
             --pool->spawned_;
-        } else if (idleEntry_ && idleEntry_ < pool->idleTop_ && idleEntry_->mark == this) {
+        } else if (idleEntry_) {
             *idleEntry_ = {};
         }
     }
@@ -23,6 +23,9 @@ void PooledObject::OnDestroy() {
 PooledObject* ObjectPool::TakeIdle() {
     while (idleTop_ > IdleBottom()) {
         PooledObject* mark = (--idleTop_)->mark;
+        if (mark) {
+            mark->idleEntry_ = nullptr;
+        }
         // An instance on its way out (a component's OnDestroy spawning from this pool) is not handed out.
         if (mark && !mark->GetSceneObject().IsDestroyed()) {
             return mark;

@@ -45,7 +45,8 @@ private:
     /// of date, and only the pool's own spawns and despawns list this one again.
     alignas(64) ObjectPool* outOf_ = nullptr;
     int32_t spawnCount_ = 0;
-    IdleEntry* idleEntry_ = nullptr;  // while idle, where the pool's idle list holds the mark
+    /// While idle, where the pool's idle list holds the mark (kept right when the list moves), else nullptr.
+    IdleEntry* idleEntry_ = nullptr;
     /// The behaviours of the instance's tree and which of them the root's flag switches; listed again only
     /// when something below the root changed (so a spawn and a despawn walk no tree and allocate nothing).
     ActivationPlan plan_;
@@ -78,6 +79,7 @@ public:
         SceneObject& o = *next.root;
         o.GetTransform().SetLocalPositionAndRotation(position, rotation);
         mark->outOf_ = this;
+        mark->idleEntry_ = nullptr;
         ++mark->spawnCount_;
         ++spawned_;
         o.SwitchByFlags(true, mark->plan_);
