@@ -340,15 +340,29 @@ TEST_F(ObjectPools, AnInstanceWhosePoolWentDuringItsSpawnIsNotTakenBack) {
             }
         }
     };
+    // Sends its instance back from OnSpawn, through the pool it was given (which is destroyed by then).
+    struct SendsBack : platform::Behaviour {
+        platform::ObjectPool* pool = nullptr;
+        bool sentBack = false;
+        void OnSpawn() override {
+            if (pool) {
+                sentBack = pool->Despawn(GetSceneObject());
+                pool = nullptr;
+            }
+        }
+    };
     platform::ObjectPool& pool = LoadPool(R"("initialCount": 1, "maxCount": 1)");
     Frame();
     platform::SceneObject* shot = pool.Spawn({0, 0, 0});
     ASSERT_NE(shot, nullptr);
     auto* breaker = shot->AddComponent<PoolBreaker>();
+    auto* sender = shot->AddComponent<SendsBack>();
     ASSERT_TRUE(pool.Despawn(*shot));
     breaker->pool = &pool;
+    sender->pool = &pool;
     ASSERT_EQ(pool.Spawn({0, 0, 0}), shot);
     ASSERT_TRUE(pool.IsDestroyed());
+    EXPECT_FALSE(sender->sentBack) << "taken back by its destroyed pool during its own spawn";
     EXPECT_FALSE(pool.Despawn(*shot));
     EXPECT_FALSE(platform::ObjectPool::DespawnAny(*shot));
     EXPECT_TRUE(shot->IsActiveSelf());

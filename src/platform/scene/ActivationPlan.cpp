@@ -22,7 +22,7 @@ void ActivationPlan::List(const SceneObject& root) {
     const size_t firstCount = entries_.size() < kFirstCount ? entries_.size() : kFirstCount;
     firstCase_ = entries_.size() > kFirstCount ? kRestToo : static_cast<uint8_t>(firstCount);
     for (size_t i = 0; i < firstCount; ++i) {
-        firstSlots_[i] = entries_[i].behaviour->activitySlot_;
+        firstSlots_[i] = entries_[i].activitySlot;
         firstOn_[i] = sceneActive_ && entries_[i].pathActive;
     }
 }
@@ -30,7 +30,7 @@ void ActivationPlan::List(const SceneObject& root) {
 void ActivationPlan::ListBelow(const SceneObject& o, bool pathActive) {
     for (const auto& c : o.GetComponentList()) {
         if (Behaviour* b = c->AsBehaviour(); b && !c->IsDestroyed()) {
-            entries_.push_back({b, pathActive});
+            entries_.push_back({b, pathActive, b->activitySlot_});
             hooks_ |= b->GetOverriddenHooks();
         }
     }

@@ -19,6 +19,7 @@ public:
         Behaviour* behaviour;
         /// Every object from the behaviour's own up to the root (the root not included) is active itself.
         bool pathActive;
+        uint32_t activitySlot;  // the behaviour's entry of the flag table (Behaviour.h), read without it
     };
 
     /// Makes every plan out of date. The scene layer calls it whenever an object gains or loses a component

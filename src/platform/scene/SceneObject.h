@@ -57,9 +57,7 @@ public:
     /// Whether SetActive(active, plan) would change the flag and only set flags, calling no hook (see
     /// ActivationPlan::SwitchesByFlags: OnSpawn and OnDespawn count as hooks).
     bool SwitchesByFlags(bool active, const ActivationPlan& plan) const {
-        SHMUP_ASSERT(!plan.SwitchesByFlags(active) || plan.root_ == this,
-                     "SceneObject::SwitchesByFlags: the plan was listed for another object");
-        return activeSelf_ != active && plan.SwitchesByFlags(active);
+        return activeSelf_ != active && MaySwitchByFlags(active, plan);
     }
     /// The same without the test of the object's own flag: where it is already `active`, a flag-only switch
     /// writes again what the flags already are. For a caller that switches either way (an object pool).

@@ -35,8 +35,8 @@ PooledObject* ObjectPool::TakeIdle() {
 }
 
 int32_t ObjectPool::GetIdleCount() const {
-    return static_cast<int32_t>(
-        std::count_if(idle_.data(), static_cast<const Idle*>(idleTop_), [](const Idle& i) { return i.mark != nullptr; }));
+    const Idle* top = idleTop_;
+    return static_cast<int32_t>(std::count_if(idle_.data(), top, [](const Idle& i) { return i.mark != nullptr; }));
 }
 
 void ObjectPool::CloseIdleHoles() {
@@ -104,6 +104,11 @@ int32_t ObjectPool::Grow(int32_t n) {
 
 void ObjectPool::CallSpawnHooks(PooledObject& mark, bool spawn) {
     const std::vector<ActivationPlan::Entry>& behaviours = mark.plan_.For(mark.GetSceneObject());
+    if (!mark.pool_.Get()) {
+        // An earlier hook destroyed the pool, and the plan was listed after that: out of date again, so
+        // that no fast Despawn through the pool's memory (from a hook below, or later) takes the instance.
+        ActivationPlan::Invalidate();
+    }
     if (mark.plan_.GetHooks() & (spawn ? internal::kSpawnHook : internal::kDespawnHook)) {
         TellSpawnHooks(behaviours, spawn);
     }
@@ -162,11 +167,6 @@ SceneObject* ObjectPool::SpawnSlow(Vector3 position, Quaternion rotation, SceneO
     ++spawned_;
     o.SetActive(true, mark->plan_);
     CallSpawnHooks(*mark, true);
-    if (IsDestroyed()) {
-        // A hook destroyed this pool, and the hooks' plan was listed after that: out of date again, so
-        // that no fast Despawn through this pool's memory takes the instance back.
-        ActivationPlan::Invalidate();
-    }
     return &o;
 }
 
@@ -180,7 +180,6 @@ bool ObjectPool::DespawnSlow(SceneObject& object) {
         return true;  // a hook destroyed the instance or sent it back itself: it is no longer out either way
     }
     mark->outOf_ = nullptr;  // no longer out, not yet idle
-    mark->idleEntry_ = nullptr;
     --spawned_;
     object.SetActive(false, mark->plan_);
     if (object.IsDestroyed()) {

@@ -86,13 +86,15 @@ public:
         return &o;
     }
     /// Sends a spawned instance of this pool back: OnDespawn, then inactive and a root object again (unless
-    /// an OnDespawn destroyed the instance or sent it back itself, which ends it there). False (and nothing
-    /// done) for an object that is not one of this pool's spawned instances.
+    /// an OnDespawn destroyed the instance or sent it back itself, which ends it there; an instance whose
+    /// hooks destroyed this pool is destroyed with the pool's idle ones). False (and nothing done) for an
+    /// object that is not one of this pool's spawned instances.
     bool Despawn(SceneObject& object) {
-        // A pool's destruction makes every plan out of date, and none is listed for its instances again
-        // while it is destroyed (SpawnSlow sees to the one it was spawning): a current plan means it lives.
+        // A pool's destruction makes every plan out of date, and none of its instances' plans is current
+        // again while it is destroyed (CallSpawnHooks sees to the one it was switching): a current plan
+        // means it lives.
         if (!object.IsPinnedUnder(&markKey_)) {
-            return DespawnSlow(object);
+            return false;  // no pool's instance
         }
         PooledObject* mark = MarkOf(object);  // not nullptr: the pin goes with its component
         if (mark->outOf_ != this || !object.MaySwitchByFlags(false, mark->plan_)) {  // also not destroyed
