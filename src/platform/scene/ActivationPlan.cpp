@@ -19,9 +19,8 @@ void ActivationPlan::List(const SceneObject& root) {
     const auto flagsOnly = [&](uint8_t stops) { return rootHeld || (hooks_ & stops) ? 0 : listedEpoch_; };
     flagSwitchEpoch_[false] = flagsOnly(internal::kDisableHook | internal::kDespawnHook);
     flagSwitchEpoch_[true] = flagsOnly(internal::kEnableHook | internal::kSpawnHook);
-    const size_t firstCount = entries_.size() < kFirstCount ? entries_.size() : kFirstCount;
-    firstCase_ = entries_.size() > kFirstCount ? kRestToo : static_cast<uint8_t>(firstCount);
-    for (size_t i = 0; i < firstCount; ++i) {
+    firstCount_ = static_cast<uint8_t>(entries_.size() < kFirstCount ? entries_.size() : kFirstCount);
+    for (size_t i = 0; i < firstCount_; ++i) {
         firstSlots_[i] = entries_[i].activitySlot;
         firstOn_[i] = sceneActive_ && entries_[i].pathActive;
     }

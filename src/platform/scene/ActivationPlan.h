@@ -51,7 +51,6 @@ private:
     void ListBelow(const SceneObject& o, bool pathActive);
 
     static constexpr size_t kFirstCount = 3;  // with the fields before them, they fill the pool mark's line
-    static constexpr uint8_t kRestToo = kFirstCount + 1;
 
     static inline uint64_t epoch_ = 1;
     // What a flag-only switch reads, together, first: for each way, the epoch the plan was listed in when
@@ -60,9 +59,7 @@ private:
     // firstOn_[i]: the i-th behaviour is on once the root is active (its path is active and the scene runs:
     // while the plan holds, neither changes).
     uint64_t flagSwitchEpoch_[2] = {};
-    /// How many of the first entries are in use, or kRestToo when there are more behaviours than those: the
-    /// switch jumps once to straight code for that many, instead of testing for the end at each behaviour.
-    uint8_t firstCase_ = 0;
+    uint8_t firstCount_ = 0;  // how many of the first entries are in use
     bool firstOn_[kFirstCount] = {};
     uint32_t firstSlots_[kFirstCount] = {};  // the behaviours' entries of the flag table (Behaviour.h)
     const SceneObject* root_ = nullptr;

@@ -46,7 +46,8 @@ void SceneObject::SetActiveInTurn(bool active, ActivationPlan& plan) {
 void SceneObject::SwitchRestByFlags(bool active, const ActivationPlan& plan) {
     const std::vector<ActivationPlan::Entry>& entries = plan.entries_;
     for (size_t i = ActivationPlan::kFirstCount; i < entries.size(); ++i) {
-        internal::activityTable[entries[i].activitySlot].inPlay = active && plan.sceneActive_ && entries[i].pathActive;
+        const bool on = active && plan.sceneActive_ && entries[i].pathActive;
+        internal::activityTable[entries[i].activitySlot].inPlay = on;
     }
 }
 

@@ -70,22 +70,11 @@ public:
     void SwitchByFlags(bool active, const ActivationPlan& plan) {
         activeSelf_ = active;  // below no root: no plan reads this flag
         // A current plan lists no destroyed behaviour: destroying one makes every plan out of date.
-        static_assert(ActivationPlan::kFirstCount == 3, "one case per first entry");
-        switch (plan.firstCase_) {
-        case ActivationPlan::kRestToo:
+        for (size_t i = 0; i < plan.firstCount_; ++i) {
+            internal::activityTable[plan.firstSlots_[i]].inPlay = active & plan.firstOn_[i];  // no branch
+        }
+        if (plan.firstCount_ == ActivationPlan::kFirstCount) {
             SwitchRestByFlags(active, plan);
-            [[fallthrough]];
-        case 3:
-            SwitchFirstByFlags(active, plan, 2);
-            [[fallthrough]];
-        case 2:
-            SwitchFirstByFlags(active, plan, 1);
-            [[fallthrough]];
-        case 1:
-            SwitchFirstByFlags(active, plan, 0);
-            break;
-        default:
-            break;
         }
     }
 
@@ -172,9 +161,6 @@ private:
     void RefreshBehavioursRecursive();
     void SetActiveInTurn(bool active, ActivationPlan& plan);
     void SwitchRestByFlags(bool active, const ActivationPlan& plan);
-    static void SwitchFirstByFlags(bool active, const ActivationPlan& plan, size_t i) {
-        internal::activityTable[plan.firstSlots_[i]].inPlay = active & plan.firstOn_[i];  // no branch
-    }
     /// An object gained or lost a component or a child, or was destroyed.
     static void StructureChanged() { ActivationPlan::Invalidate(); }
     void ActiveFlagChanged() const {

@@ -35,13 +35,13 @@ PooledObject* ObjectPool::TakeIdle() {
 }
 
 int32_t ObjectPool::GetIdleCount() const {
-    const Idle* top = idleTop_;
-    return static_cast<int32_t>(std::count_if(idle_.data(), top, [](const Idle& i) { return i.mark != nullptr; }));
+    const IdleEntry* top = idleTop_;
+    return static_cast<int32_t>(std::count_if(idle_.data(), top, [](const IdleEntry& i) { return i.mark; }));
 }
 
 void ObjectPool::CloseIdleHoles() {
-    Idle* kept = IdleBottom();
-    for (Idle* i = IdleBottom(); i < idleTop_; ++i) {
+    IdleEntry* kept = IdleBottom();
+    for (IdleEntry* i = IdleBottom(); i < idleTop_; ++i) {
         if (i->mark) {
             i->mark->idleEntry_ = kept;
             *kept++ = *i;
@@ -60,7 +60,7 @@ void ObjectPool::ReserveIdle(size_t n) {
     const size_t top = static_cast<size_t>(idleTop_ - idle_.data());
     idle_.reserve(n);
     idleTop_ = idle_.data() + top;
-    for (Idle* i = IdleBottom(); i < idleTop_; ++i) {
+    for (IdleEntry* i = IdleBottom(); i < idleTop_; ++i) {
         if (i->mark) {
             i->mark->idleEntry_ = i;
         }
@@ -205,7 +205,7 @@ bool ObjectPool::DespawnAny(SceneObject& object) {
 
 void ObjectPool::OnDestroy() {
     // Idle instances belong to no one else; spawned ones live on as ordinary objects.
-    for (Idle* i = IdleBottom(); i < idleTop_; ++i) {
+    for (IdleEntry* i = IdleBottom(); i < idleTop_; ++i) {
         if (i->mark) {
             GetScene().Destroy(i->root);
         }

@@ -70,7 +70,7 @@ public:
         // steps for every case.
         // A destroyed pool has no idle instance (they go with it, and none is given back to it), and the
         // idle list always ends in the empty entry at its bottom: neither needs a check of its own.
-        const Idle next = idleTop_[-1];
+        const IdleEntry next = idleTop_[-1];
         PooledObject* mark = next.mark;
         if (!mark || parent || !next.root->MaySwitchByFlags(true, mark->plan_)) {
             return SpawnSlow(position, rotation, parent);
@@ -149,12 +149,11 @@ private:
     // and the holes are skipped. The first entry is always such a hole, so that the list is never empty
     // (kFirstIdle is the first real one). The entries below idleTop_ are in use; there is always room for
     // every live instance and every hole, so that giving one back needs no test for room.
-    using Idle = IdleEntry;
     static constexpr uint32_t kFirstIdle = 1;
-    std::vector<Idle> idle_ = std::vector<Idle>(kFirstIdle);
-    Idle* idleTop_ = idle_.data() + kFirstIdle;
+    std::vector<IdleEntry> idle_ = std::vector<IdleEntry>(kFirstIdle);
+    IdleEntry* idleTop_ = idle_.data() + kFirstIdle;
     int32_t made_ = 0;
-    int32_t lost_ = 0;  // made, then destroyed by someone else while out
+    int32_t lost_ = 0;  // made, then destroyed by someone else (while idle or out)
     int32_t spawned_ = 0;
     bool warnedLimit_ = false;
     bool warnedMake_ = false;
